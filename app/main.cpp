@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/autoplay.h"
 #include "app/modes.h"
 #include "app/runtime.h"
 #include "app/scenario/scenario.h"
@@ -135,10 +136,7 @@ int main(int argc, char** argv) {
         }
         return app::RunShot(a.run, args);
     }
-    if (a.mode == "autoplay") {
-        std::fprintf(stderr, "railrun %s: not available in this build yet\n", a.mode.c_str());
-        return 2;
-    }
+    if (a.mode == "autoplay") return app::RunAutoplay(a.run, a.positional);
     std::fprintf(stderr, "railrun: unknown mode '%s'\n\n%s", a.mode.c_str(), kUsage);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot/autopilot.h"
 #include "app/runtime.h"
 #include "app/scenario/registry.h"
 #include "engine/core/log.h"
@@ -95,6 +96,7 @@ int RunFile(const std::string& path, const Options& options) {
         RegisterBuiltins();
         RegisterUiSteps();
         RegisterLevelReport();
+        app::autopilot::RegisterScenarioSupport();
     }
 
     TempFolder temp;

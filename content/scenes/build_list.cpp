@@ -1,5 +1,6 @@
 #include "content/scenes/build_list.h"
 
+#include "content/level/level_builder.h"
 #include "content/scenes/demo_scene.h"
 #include "content/scenes/startup_scene.h"
 #include "engine/scene/scene_manager.h"
@@ -10,6 +11,7 @@ void RegisterScenes() {
     engine::SceneManager::ClearBuild();
     // Build index 0: where every run starts.
     engine::SceneManager::AddToBuild(kStartupScene, BuildStartupScene);
+    content::AddLevelScenes();
     // A look at the renderer; kept last so the game's own build indexes never move.
     engine::SceneManager::AddToBuild("Demo", BuildDemoScene);
 }

@@ -1,0 +1,43 @@
+#include "app/autopilot/autopilot.h"
+
+#include <memory>
+
+#include "app/autopilot/driver.h"
+#include "engine/core/world.h"
+
+namespace app::autopilot {
+namespace {
+
+struct State {
+    std::unique_ptr<Driver> driver;
+    int hook = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void SetEnabled(bool on, std::uint32_t seed) {
+    State& s = S();
+    if (!on) {
+        if (s.driver) s.driver->Release();
+        s.driver.reset();
+        return;
+    }
+    s.driver = std::make_unique<Driver>(seed);
+    // After everything else in the frame: the driver looks at the frame's outcome and its
+    // finger acts in the next one, as a player's would.
+    if (!s.hook)
+        s.hook = engine::World::Get().AddHook(engine::FrameHook::EndOfFrame, [] {
+            if (Driver* d = S().driver.get()) d->Tick();
+        });
+}
+
+bool Enabled() { return S().driver != nullptr; }
+
+std::string Activity() { return S().driver ? S().driver->activity() : "idle"; }
+
+}  // namespace app::autopilot

@@ -1,0 +1,206 @@
+// The built-in driver plays the shipped levels through the HUD and the cab controls to the end,
+// with the stars a careful player earns, reports a failed run as failed, and serves the
+// scenario runner's autopilot step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autoplay.h"
+#include "app/runtime.h"
+#include "app/scenario/registry.h"
+#include "content/level/level_builder.h"
+#include "content/level/level_data.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/player_prefs.h"
+#include "game/level/controller/engine_controller.h"
+#include "game/level/controller/timer.h"
+#include "game/level/stations/parking_spot.h"
+#include "game/level/track/turn_manager.h"
+#include "game/progression/objective_pop_up.h"
+
+namespace {
+
+class Autopilot : public ::testing::Test {
+protected:
+    std::filesystem::path data;
+    std::vector<engine::LogLine> log;
+    int listener = 0;
+
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() / ("railrun-autopilot-" + std::to_string(::getpid()));
+        app::RunOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        ASSERT_TRUE(app::Runtime::Init(o));
+        engine::Debug::SetEchoToStderr(false);
+        if (engine::SceneManager::BuildIndexOf(content::LevelSceneName(1)) < 0) content::AddLevelScenes();
+        listener = engine::Debug::AddListener([this](const engine::LogLine& l) { log.push_back(l); });
+    }
+    void TearDown() override {
+        app::autopilot::SetEnabled(false);
+        engine::Debug::RemoveListener(listener);
+        app::Runtime::Shutdown();
+        engine::Debug::SetEchoToStderr(true);
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    int Logged(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : log) n += l.text == text ? 1 : 0;
+        return n;
+    }
+};
+
+struct Drive {
+    int level;
+    int train;
+};
+
+class AutopilotDrives : public Autopilot, public ::testing::WithParamInterface<Drive> {};
+
+TEST_P(AutopilotDrives, CompletesTheLevelWithTheStarsOfACarefulRun) {
+    const Drive d = GetParam();
+    content::LevelData level;
+    std::string why;
+    ASSERT_TRUE(content::LoadLevel(d.level, level, why)) << why;
+    const nlohmann::json r = app::PlayLevel(d.level, d.train, 1);
+    EXPECT_EQ(r["result"], "complete") << r.dump();
+    EXPECT_TRUE(r["fail"].is_null());
+    EXPECT_GE(r["stars"].get<int>(), 2) << r.dump();
+    EXPECT_EQ(r["stations"].get<int>(), level.TotalStops);
+    EXPECT_EQ(r["train"].get<int>(), d.train);
+    EXPECT_LT(r["game_seconds"].get<double>(), level.TotalTime + 5.0) << "within the clock (and the 5 s to the result)";
+    // It drove through the controls a finger uses: the doors by their button, twice a stop.
+    EXPECT_EQ(Logged("Doooor"), 2 * level.TotalStops) << "open and close at the start and each intermediate stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives,
+                         ::testing::Values(Drive{1, 1}, Drive{1, 6}, Drive{2, 1}, Drive{2, 6}, Drive{3, 1}, Drive{3, 6}),
+                         [](const ::testing::TestParamInfo<Drive>& i) {
+                             return "Level" + std::to_string(i.param.level) + "Train" + std::to_string(i.param.train);
+                         });
+
+TEST_F(Autopilot, TheResultLineHasTheKeysTheContractNames) {
+    const nlohmann::json r = app::PlayLevel(1, 1, 7);
+    for (const char* key : {"level", "train", "result", "fail", "stars", "xp", "stations", "game_seconds", "wall_seconds",
+                            "coins_before", "coins_after"})
+        EXPECT_TRUE(r.contains(key)) << key;
+    EXPECT_EQ(r.size(), 11u) << r.dump();
+    EXPECT_EQ(r["level"], 1);
+}
+
+TEST_F(Autopilot, ARunThatFailsIsReportedWithItsCause) {
+    // Half a minute in, the clock is all but out.
+    int hook = engine::World::Get().AddHook(engine::FrameHook::EndOfFrame, [] {
+        game::Timer* t = game::Timer::instance.get();
+        if (t && game::Timer::instance.isLive() && !t->stop && t->timeLeft < 300 && t->timeLeft > 2) t->timeLeft = 1;
+    });
+    const nlohmann::json r = app::PlayLevel(1, 1, 1);
+    engine::World::Get().RemoveHook(hook);
+    EXPECT_EQ(r["result"], "failed") << r.dump();
+    EXPECT_EQ(r["fail"], "TimeOut");
+    EXPECT_EQ(r["stars"], 0);
+}
+
+// What the line does with a train that goes where it should not: both ends of every line are
+// buffer stops that crash it, not the end of the world.
+TEST_F(Autopilot, ATrainSentDownTheSidingCrashesIntoItsBufferStop) {
+    // The junction's route is turned round as the scene opens, so the driver sets the points
+    // for the siding.
+    const int loaded = engine::SceneManager::sceneLoaded.Add([](engine::Scene, engine::LoadSceneMode) {
+        for (game::TurnManager* tm : engine::FindObjectsOfType<game::TurnManager>(true)) tm->TargetisLeft = tm->DefaultLeft;
+    });
+    const nlohmann::json r = app::PlayLevel(2, 1, 1);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    EXPECT_EQ(r["result"], "failed") << r.dump();
+    EXPECT_EQ(r["fail"], "Crashed");
+    EXPECT_EQ(r["stations"], 1) << "the first stop was made on the way";
+    EXPECT_GE(Logged("Crashed EngineCollider"), 1);
+}
+
+TEST_F(Autopilot, RunningPastTheLastPlatformCrashesIntoTheBufferStop) {
+    // The last stop's parking area is taken away as the scene opens.
+    const int loaded = engine::SceneManager::sceneLoaded.Add([](engine::Scene, engine::LoadSceneMode) {
+        game::ParkingSpot* last = nullptr;
+        for (game::ParkingSpot* spot : engine::FindObjectsOfType<game::ParkingSpot>())
+            if (!last || spot->transform()->position().z > last->transform()->position().z) last = spot;
+        if (last) last->gameObject()->SetActive(false);
+    });
+    const nlohmann::json r = app::PlayLevel(1, 1, 1);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    EXPECT_EQ(r["result"], "failed") << r.dump();
+    EXPECT_EQ(r["fail"], "Crashed");
+    EXPECT_GE(Logged("Crashed EngineCollider"), 1);
+}
+
+TEST_F(Autopilot, TheScenarioStepSwitchesTheDriverAndALevelStartGetsItsTable) {
+    app::autopilot::RegisterScenarioSupport();
+    auto& reg = app::scenario::registry();
+    ASSERT_TRUE(reg.steps.count("autopilot"));
+    app::scenario::Run run(1.0 / 60);
+    std::string why;
+    EXPECT_TRUE(reg.steps["autopilot"](run, "on", why));
+    EXPECT_TRUE(app::autopilot::Enabled());
+    EXPECT_TRUE(reg.steps["autopilot"](run, "off", why));
+    EXPECT_FALSE(app::autopilot::Enabled());
+    EXPECT_FALSE(reg.steps["autopilot"](run, "sometimes", why));
+    EXPECT_NE(why.find("\"on\" or \"off\""), std::string::npos) << why;
+
+    // Starting straight in a level prepares the table the map's pop-up would hold.
+    ASSERT_FALSE(reg.preparers.empty());
+    for (auto& prepare : reg.preparers) prepare("Level3");
+    game::ObjectivePopUp* popUp = game::ObjectivePopUp::instance.get();
+    ASSERT_TRUE(popUp);
+    ASSERT_GE(popUp->TotalStops.size(), 3u);
+    content::LevelData level;
+    ASSERT_TRUE(content::LoadLevel(3, level, why)) << why;
+    EXPECT_EQ(popUp->TotalStops[2], level.TotalStops);
+    EXPECT_EQ(popUp->TotalTime[2], level.TotalTime);
+    EXPECT_EQ(popUp->maxXP[2], level.maxXP);
+}
+
+TEST_F(Autopilot, TheDriverTakesOverALevelAlreadyOpen) {
+    engine::PlayerPrefs::SetInt("SelTrain", 1);
+    app::autopilot::RegisterScenarioSupport();
+    for (auto& prepare : app::scenario::registry().preparers) prepare("Level1");
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::LevelSceneName(1)));
+    app::scenario::Run run(0.1);
+    std::string why;
+    ASSERT_TRUE(app::scenario::registry().steps["autopilot"](run, "on", why));
+    const auto* gm = game::EngineController::instance.get();
+    for (int i = 0; i < 4000 && !(gm && gm->State == game::Gamestate::LevelCompleted); ++i) {
+        run.Frame();
+        gm = game::EngineController::instance.get();
+    }
+    ASSERT_TRUE(gm);
+    EXPECT_EQ(gm->State, game::Gamestate::LevelCompleted);
+    EXPECT_EQ(gm->StationsReached, gm->TotalStations);
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class AutoplayArguments : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(AutoplayArguments, AreRefusedBeforeAnythingRuns) {
+    app::RunOptions o;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunAutoplay(o, GetParam().args), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Usage: railrun autoplay"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayArguments,
+                         ::testing::Values(BadArgs{"NoLevel", {"--json"}}, BadArgs{"LevelNotANumber", {"--level", "three"}},
+                                           BadArgs{"TrainOutOfRange", {"--level", "1", "--train", "7"}},
+                                           BadArgs{"MissingValue", {"--level"}},
+                                           BadArgs{"UnknownOption", {"--level", "1", "--fast"}}),
+                         [](const ::testing::TestParamInfo<BadArgs>& i) { return i.param.name; });
+
+}  // namespace
