@@ -1,0 +1,58 @@
+#include "game/progression/progress_keys.h"
+
+#include "engine/storage/int_array_prefs.h"
+#include "engine/storage/player_prefs.h"
+
+namespace game::keys {
+
+std::string TrainStatus(int train) { return std::string(TrainStatusPrefix) + std::to_string(train); }
+
+}  // namespace game::keys
+
+namespace game::progress {
+
+using engine::PlayerPrefs;
+
+int Coins() { return PlayerPrefs::GetInt(keys::TotalMoney); }
+
+int AddCoins(int amount) {
+    const int total = PlayerPrefs::GetInt(keys::TotalMoney) + amount;
+    PlayerPrefs::SetInt(keys::TotalMoney, total);
+    return total;
+}
+
+std::vector<int> Stars() { return engine::PlayerPrefsX::GetIntArray(keys::StarsSaved); }
+
+int StarsOf(int level) {
+    const std::vector<int> stars = Stars();
+    if (level < 1 || level > static_cast<int>(stars.size())) return 0;
+    return stars[static_cast<std::size_t>(level - 1)];
+}
+
+void EnsureMapDefaults() {
+    if (!PlayerPrefs::HasKey(keys::LevelsUnlocked)) PlayerPrefs::SetInt(keys::LevelsUnlocked, 1);
+    if (Stars().empty()) engine::PlayerPrefsX::SetIntArray(keys::StarsSaved, std::vector<int>(keys::kStarSlots, 0));
+}
+
+void EnsureShowroomDefaults() {
+    PlayerPrefs::SetInt(keys::TrainStatus(1), 1);
+    if (!PlayerPrefs::HasKey(keys::SelTrain)) PlayerPrefs::SetInt(keys::SelTrain, 1);
+}
+
+bool TrainOwned(int train) { return PlayerPrefs::GetInt(keys::TrainStatus(train)) == 1; }
+
+bool BuyTrain(int train, int price) {
+    const int balance = Coins();
+    if (balance <= price) return false;
+    PlayerPrefs::SetInt(keys::TotalMoney, balance - price);
+    PlayerPrefs::SetInt(keys::TrainStatus(train), 1);
+    return true;
+}
+
+bool ChooseTrain(int train) {
+    if (!TrainOwned(train)) return false;
+    PlayerPrefs::SetInt(keys::SelTrain, train);
+    return true;
+}
+
+}  // namespace game::progress
