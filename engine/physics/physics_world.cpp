@@ -571,9 +571,11 @@ void PhysicsWorld::syncBody(BodyState& bs) {
             world_->updateSingleAabb(body);
             bs.writtenVersion = t->version();
         }
-    } else {
+    } else if (const unsigned version = t->version(); version != bs.writtenVersion) {
+        // Kinematic and rail-bound bodies follow their transforms; a still one costs nothing.
         body->setWorldTransform(ToBt(t->position(), t->rotation()));
         world_->updateSingleAabb(body);
+        bs.writtenVersion = version;
     }
 }
 

@@ -56,25 +56,29 @@ std::vector<Canvas*> bottomUp() {
 
 void visit(GameObject* go, float alpha, bool blocks, const std::function<void(const UI::Visit&)>& fn) {
     if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
-    bool stop = false;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        if (g->ignoreParentGroups) stop = true;
+    // This object's groups: one that ignores the groups above starts afresh from here down.
+    float ownAlpha = 1;
+    bool ownBlocks = true, fresh = false;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        fresh = fresh || g->ignoreParentGroups;
+        ownAlpha *= g->alpha;
+        ownBlocks = ownBlocks && g->blocksRaycasts;
     }
-    if (stop) {
-        // Groups above do not count from here down.
+    if (fresh) {
         alpha = 1;
         blocks = true;
     }
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        alpha *= g->alpha;
-        blocks = blocks && g->blocksRaycasts;
-    }
+    alpha *= ownAlpha;
+    blocks = blocks && ownBlocks;
     fn({go, alpha, blocks});
+    const auto& children = go->transform()->children();
+    if (children.empty()) return;
     // A copy: a visitor may re-parent or create objects.
     std::vector<Handle<GameObject>> kids;
-    for (Transform* t : go->transform()->children()) kids.emplace_back(t->gameObject());
+    kids.reserve(children.size());
+    for (Transform* t : children) kids.emplace_back(t->gameObject());
     for (auto& k : kids)
         if (k) visit(k.get(), alpha, blocks, fn);
 }
