@@ -90,6 +90,12 @@ bool KeyboardDriving::inCab(const EngineController& gm) const { return gm.CurCam
 void KeyboardDriving::Update() {
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (!gm) return;
+    if (anyDown(kPause)) pause(*gm);
+    // The pause panel covers the controls: no finger reaches them, and no key either.
+    if (gm->PausePanel && gm->PausePanel->activeInHierarchy()) {
+        throttleDir_ = 0;
+        return;
+    }
 
     // Throttle: a notch on the press, then more while held.
     const int dir = (anyHeld(kFaster) ? 1 : 0) - (anyHeld(kSlower) ? 1 : 0);
@@ -109,7 +115,6 @@ void KeyboardDriving::Update() {
     if (hornHeld != horn_) horn(hornHeld);
     points(*gm, (anyHeld(kRight) ? 1 : 0) - (anyHeld(kLeft) ? 1 : 0));
     if (anyDown(kCamera)) camera(*gm);
-    if (anyDown(kPause)) pause(*gm);
 }
 
 void KeyboardDriving::throttle(EngineController& gm, int dir) {
