@@ -24,7 +24,7 @@ const char* kUsage =
     "  scenario FILE.json        run a scripted scenario headless and print a JSON report\n"
     "      [--out REPORT.json]\n"
     "  autoplay --level N        drive level N with the built-in driver [--train T] [--seed S] [--json]\n"
-    "  shot --scene NAME --out FILE.png [--wait S] [--scenario FILE] [--size WxH]\n"
+    "  shot --scene NAME --out FILE.png [--wait S] [--autopilot] [--scenario FILE] [--size WxH]\n"
     "                            render one frame offscreen to a PNG\n"
     "\n"
     "Options:\n"

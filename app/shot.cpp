@@ -1,5 +1,6 @@
 // `railrun shot`: one frame of a scene rendered offscreen (EGL, no display) to a PNG.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/autopilot.h"
 #include "app/modes.h"
+#include "content/level/level_table.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -26,6 +29,7 @@ constexpr int kMaxSide = 8192;  // within every GLES 3 implementation's renderbu
 struct ShotArgs {
     std::string scene, out, scenario;
     double wait = 0;
+    bool autopilot = false;  // the built-in driver plays the scene while the shot waits
     int width = 1280, height = 800;
 };
 
@@ -53,6 +57,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--autopilot") {
+            a.autopilot = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return flag + " needs a value";
         const std::string& value = args[++i];
         if (flag == "--scene") a.scene = value;
@@ -78,8 +86,8 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     ShotArgs a;
     if (std::string err = parse(args, a); !err.empty()) {
         std::fprintf(stderr,
-                     "railrun shot: %s\nUsage: railrun shot --scene NAME --out FILE.png [--wait S] [--scenario FILE] "
-                     "[--size WxH]\n",
+                     "railrun shot: %s\nUsage: railrun shot --scene NAME --out FILE.png [--wait S] [--autopilot] "
+                     "[--scenario FILE] [--size WxH]\n",
                      err.c_str());
         return 2;
     }
@@ -112,7 +120,11 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     engine::Graphics::InstallFrameHook();
     // Only the last frame needs pixels.
     engine::Graphics::SetDrawEachFrame(false);
+    // A level is normally entered from the map, which leaves the level table behind for it.
+    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5])))
+        content::PrepareLevelTable();
     engine::SceneManager::LoadScene(a.scene);
+    if (a.autopilot) autopilot::SetEnabled(true);
     const long frames = std::max(1L, std::lround(a.wait / kFrameStep));
     for (long i = 0; i + 1 < frames && !engine::Application::quitRequested(); ++i)
         engine::World::Get().Frame(kFrameStep);
@@ -127,6 +139,7 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     const bool written = engine::WritePng(a.out, w, h, pixels);
 
+    autopilot::SetEnabled(false);
     Runtime::Shutdown();
     engine::Graphics::SetBackend(nullptr);
     if (!written) {

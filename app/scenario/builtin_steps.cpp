@@ -149,12 +149,38 @@ void RegisterBuiltins() {
         return true;
     });
 
+    // "Escape" taps the key; {"name": "H", "hold": 1.5} holds it for that long, and
+    // {"name": "H", "down": true} / {"name": "H", "down": false} press it and let it go.
     RegisterStep("key", [](Run& run, const nlohmann::json& v, std::string& why) {
-        if (!v.is_string() || v.get<std::string>().empty()) {
-            why = "key wants a key name";
+        const nlohmann::json name = v.is_object() ? v.value("name", nlohmann::json()) : v;
+        if (!name.is_string() || name.get<std::string>().empty()) {
+            why = "key wants a key name, or {\"name\": K, \"hold\": s} or {\"name\": K, \"down\": b}";
             return false;
         }
-        engine::Input::InjectKeyTap(v.get<std::string>());
+        const std::string key = name.get<std::string>();
+        if (!v.is_object() || (!v.contains("hold") && !v.contains("down"))) {
+            engine::Input::InjectKeyTap(key);
+            settleInput(run);
+            return true;
+        }
+        if (v.contains("down")) {
+            if (!v["down"].is_boolean()) {
+                why = "key \"down\" is true or false";
+                return false;
+            }
+            engine::Input::InjectKey(key, v["down"].get<bool>());
+            settleInput(run);
+            return true;
+        }
+        if (!v["hold"].is_number() || v["hold"].get<double>() < 0) {
+            why = "key \"hold\" wants seconds";
+            return false;
+        }
+        engine::Input::InjectKey(key, true);
+        settleInput(run);
+        run.Frames(framesFor(run, v["hold"].get<double>()));
+        if (run.quit) return true;
+        engine::Input::InjectKey(key, false);
         settleInput(run);
         return true;
     });

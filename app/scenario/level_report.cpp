@@ -1,9 +1,10 @@
-// The driving level's classes in the scenario report. After the level scene has closed, the
-// copies that the classes' static `instance` kept stand in for them (the result screens read the
-// same values).
+// The driving level's classes in the scenario report: the controller, its clock and the running
+// train. After the level scene has closed, the copies that the classes' static `instance` kept
+// stand in for them (the result screens read the same values).
 #include "app/scenario/scenario.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
+#include "game/level/train/train_self_controll.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace app::scenario {
@@ -13,6 +14,7 @@ void RegisterLevelReport();
 void RegisterLevelReport() {
     RegisterReportedClass("EngineController", [] { return game::EngineController::instance.get(); });
     RegisterReportedClass("Timer", [] { return game::Timer::instance.get(); });
+    RegisterReportedClass("TrainSelfControll", [] { return game::TrainSelfControll::instance.get(); });
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
 }
 

@@ -170,11 +170,24 @@ void RegisterUiSteps() {
         return true;
     });
 
+    // From and to are screen points, or `from` names an object (pressed as a tap would) and
+    // `by` gives the finger's travel in pixels.
     RegisterStep("drag", [](Run& run, const nlohmann::json& v, std::string& why) {
         glm::vec2 from, to;
-        if (!v.is_object() || !readPoint(v.value("from", nlohmann::json()), from) ||
-            !readPoint(v.value("to", nlohmann::json()), to)) {
-            why = "drag wants {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}";
+        const nlohmann::json start = v.is_object() ? v.value("from", nlohmann::json()) : nlohmann::json();
+        bool parsed = false;
+        if (start.is_string()) {
+            glm::vec2 by;
+            if (readPoint(v.value("by", nlohmann::json()), by)) {
+                if (!pointOf(start.get<std::string>(), from, why)) return false;
+                to = from + by;
+                parsed = true;
+            }
+        } else {
+            parsed = readPoint(start, from) && readPoint(v.value("to", nlohmann::json()), to);
+        }
+        if (!parsed) {
+            why = "drag wants {\"from\": [x, y], \"to\": [x, y], \"seconds\": s} or {\"from\": NAME, \"by\": [dx, dy]}";
             return false;
         }
         double seconds = v.contains("seconds") && v["seconds"].is_number() ? v["seconds"].get<double>() : 0.5;

@@ -30,6 +30,7 @@
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/save_point.h"
 #include "game/level/controller/timer.h"
+#include "game/level/controls/keyboard_driving.h"
 #include "game/level/hazards/ai_car_trigger.h"
 #include "game/level/hazards/ai_train_trigger.h"
 #include "game/level/hazards/barricade.h"
@@ -769,6 +770,7 @@ void BuildLevel(const LevelData& data) {
     GameObject* gmObj = GameObject::Create("GameManager");
     auto* gm = gmObj->AddComponent<game::EngineController>();
     gmObj->AddComponent<game::Timer>();
+    gmObj->AddComponent<game::KeyboardDriving>();
     for (const LevelTableEntry& e : LevelTable()) gm->maxXP.push_back(e.maxXP);
     if (int(gm->maxXP.size()) < data.level) gm->maxXP.resize(size_t(data.level), data.maxXP);
     gm->maxXP[size_t(data.level - 1)] = data.maxXP;

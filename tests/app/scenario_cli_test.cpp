@@ -131,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"until_timeout", R"({"steps": [{"until": {"scene": "Nowhere"}, "timeout": 0.5}]})", 1,
                     "until timed out"},
         FailureCase{"unknown_start", R"({"start": "Atlantis", "steps": []})", 1, "start scene Atlantis"},
-        FailureCase{"set_unknown_class", R"({"steps": [{"set": {"Nobody.x": 1}}]})", 1, "no live component"}),
+        FailureCase{"set_unknown_class", R"({"steps": [{"set": {"Nobody.x": 1}}]})", 1, "no live component"},
+        FailureCase{"key_negative_hold", R"({"steps": [{"key": {"name": "W", "hold": -1}}]})", 1, "hold"},
+        FailureCase{"key_without_name", R"({"steps": [{"key": {"down": true}}]})", 1, "key wants a key name"},
+        FailureCase{"drag_from_missing_object", R"({"steps": [{"drag": {"from": "Nobody", "by": [0, 50]}}]})", 1,
+                    "no active object named Nobody"},
+        FailureCase{"drag_from_name_without_travel", R"({"steps": [{"drag": {"from": "Nobody", "to": [1, 2]}}]})", 1,
+                    "drag wants"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ScenarioCli, UntilConditionsCombine) {

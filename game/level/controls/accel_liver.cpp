@@ -128,4 +128,20 @@ void AccelLiver::RepositionLiver() {
     enabled = true;
 }
 
+void AccelLiver::Step(float share) {
+    if (!enabled) return;
+    EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
+    if (!gm) return;
+    if (gm->Breaking) gm->Breaking = false;
+    const float lo = std::min(min, max), hi = std::max(min, max);
+    rotationX = std::clamp(rotationX + share * (max - min), lo, hi);
+    AccelValue = ShareOfRange(rotationX, min, max);
+    gm->Accel = AccelValue;
+    transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
+    if (gm->CurLevel == 1) {
+        TrainSelfControll* train = gm->Scon.get();
+        if (train && train->AccelHelp && train->AccelHelp->activeSelf()) train->AccelHelper3D(false);
+    }
+}
+
 }  // namespace game

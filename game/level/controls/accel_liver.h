@@ -36,6 +36,9 @@ public:
     void Awake() override;
     void Update() override;
     void RepositionLiver();
+    // Moves the lever at once by `share` of its range and drives with it (the keyboard's
+    // throttle keys); releases the brake as taking the lever does.
+    void Step(float share);
 };
 
 }  // namespace game

@@ -24,26 +24,32 @@ void Break3D::Awake() {
 void Break3D::Start() { controller = EngineController::instance.get(); }
 
 void Break3D::Update() {
-    EngineController* gm = controller ? controller.get() : Controller.get();
-    if (!gm) return;
     if (engine::Input::GetMouseButtonDown(0)) {
         if (!Cam) Cam = FindDriverCam();
-        if (PicksObject(Cam.get(), engine::Input::mousePosition(), gameObject())) {
-            TrainSelfControll* train = gm->Scon.get();
-            if (train && train->CanShowHelp) train->BreakHelper3D(false);
-            if (Anim) Anim->SetBool("Breaking", true);
-            EngineController::mouseOverUI = true;
-            gm->Accel = 0;
-            gm->Breaking = true;
-            engine::Debug::Log("Break");
-        }
+        if (PicksObject(Cam.get(), engine::Input::mousePosition(), gameObject())) Hold();
     }
     // Any release ends the brake, whoever set it.
-    if (engine::Input::GetMouseButtonUp(0)) {
-        EngineController::mouseOverUI = false;
-        gm->Breaking = false;
-        if (Anim) Anim->SetBool("Breaking", false);
-    }
+    if (engine::Input::GetMouseButtonUp(0)) LetGo();
+}
+
+void Break3D::Hold() {
+    EngineController* gm = controller ? controller.get() : Controller.get();
+    if (!gm) return;
+    TrainSelfControll* train = gm->Scon.get();
+    if (train && train->CanShowHelp) train->BreakHelper3D(false);
+    if (Anim) Anim->SetBool("Breaking", true);
+    EngineController::mouseOverUI = true;
+    gm->Accel = 0;
+    gm->Breaking = true;
+    engine::Debug::Log("Break");
+}
+
+void Break3D::LetGo() {
+    EngineController* gm = controller ? controller.get() : Controller.get();
+    if (!gm) return;
+    EngineController::mouseOverUI = false;
+    gm->Breaking = false;
+    if (Anim) Anim->SetBool("Breaking", false);
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The handle taken (picked by a finger, or a key) and let go.
+    void Hold();
+    void LetGo();
 };
 
 }  // namespace game

@@ -54,16 +54,21 @@ void TurnLiver::Update() {
         dragging = false;
         EngineController::mouseOverUI = false;
     }
-    if (direction > kThrow) {
-        engine::Debug::Log("right");
-        transform()->SetLocalEulerAngles({0, 0, -kLeverAngle});
-        gm->turnLeft(false);
-    } else if (direction < -kThrow) {
+    if (direction > kThrow) Throw(false);
+    else if (direction < -kThrow) Throw(true);
+}
+
+void TurnLiver::Throw(bool isLeft) {
+    EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
+    if (!gm) return;
+    if (isLeft) {
         engine::Debug::Log("Left");
         gm->turnLeft(true);
         transform()->SetLocalEulerAngles({0, 0, kLeverAngle});
     } else {
-        return;
+        engine::Debug::Log("right");
+        transform()->SetLocalEulerAngles({0, 0, -kLeverAngle});
+        gm->turnLeft(false);
     }
     if (gm->CurLevel == 2) {
         TrainSelfControll* train = gm->Scon.get();

@@ -19,6 +19,8 @@ public:
     void Start() override;
     void Update() override;
     void ResetTurnLiver();
+    // Throws the lever to one side and sets the points (a finger's drag, or a key).
+    void Throw(bool isLeft);
 };
 
 }  // namespace game

@@ -1,0 +1,209 @@
+#include "game/level/controls/keyboard_driving.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/input/input.h"
+#include "engine/render/components.h"
+#include "engine/time/time.h"
+#include "engine/ui/slider.h"
+#include "game/level/controls/accel_liver.h"
+#include "game/level/controls/break3d.h"
+#include "game/level/controls/picking.h"
+#include "game/level/controls/turn_liver.h"
+
+namespace game {
+
+RR_REGISTER(KeyboardDriving) {
+    r.Field("Controller", &KeyboardDriving::Controller);
+    r.Field("HornButton", &KeyboardDriving::HornButton);
+    r.Field("BrakeButton", &KeyboardDriving::BrakeButton);
+    r.Field("PointsSlider", &KeyboardDriving::PointsSlider);
+    r.Field("PauseButton", &KeyboardDriving::PauseButton);
+    r.Field("ResumeButton", &KeyboardDriving::ResumeButton);
+    r.Field("ThrottleStep", &KeyboardDriving::ThrottleStep);
+    r.Field("RepeatEvery", &KeyboardDriving::RepeatEvery);
+}
+
+namespace {
+
+using Keys = std::initializer_list<const char*>;
+const Keys kFaster = {"W", "Up"};
+const Keys kSlower = {"S", "Down"};
+const Keys kBrake = {"Space"};
+const Keys kHorn = {"H"};
+const Keys kLeft = {"A", "Left"};
+const Keys kRight = {"D", "Right"};
+const Keys kCamera = {"C"};
+const Keys kPause = {"P", "Escape"};
+
+bool anyDown(Keys keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKeyDown(k); });
+}
+bool anyHeld(Keys keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKey(k); });
+}
+
+bool shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// The HUD is hidden while a station or crash shot plays; the driver has no controls then.
+bool hudShown(const EngineController& gm) { return gm.HUD && gm.HUD->activeInHierarchy(); }
+
+template <class T>
+T* namedBelow(engine::GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+        if (t->gameObject()->name == name)
+            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* onTrain(const EngineController& gm) {
+    engine::GameObject* train = gm.TrainOnTrack.get();
+    return train ? train->GetComponentInChildren<T>(true) : nullptr;
+}
+
+// What a finger's press or release on the widget's centre would carry.
+engine::PointerEventData pointerOn(const engine::Component* widget) {
+    engine::PointerEventData e;
+    e.pointerPress = e.rawPointerPress = e.pointerEnter = widget->gameObject();
+    e.eligibleForClick = true;
+    return e;
+}
+
+}  // namespace
+
+void KeyboardDriving::Start() {
+    if (!Controller) Controller = EngineController::instance.get();
+    EngineController* gm = Controller.get();
+    if (!gm) return;
+    if (!HornButton) HornButton = namedBelow<engine::EventTrigger>(gm->HUD.get(), "HornAction");
+    if (!BrakeButton) BrakeButton = namedBelow<engine::EventTrigger>(gm->UIControlles.get(), "HaltBreak");
+    if (!PointsSlider) PointsSlider = namedBelow<TurnSlider>(gm->UIControlles.get(), "TurnSlider");
+    if (!PauseButton) PauseButton = namedBelow<engine::Button>(gm->HUD.get(), "PauseGame");
+    if (!ResumeButton) ResumeButton = namedBelow<engine::Button>(gm->PausePanel.get(), "Resume");
+}
+
+bool KeyboardDriving::inCab(const EngineController& gm) const { return gm.CurCamView == CamView::DriveView; }
+
+void KeyboardDriving::Update() {
+    EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
+    if (!gm) return;
+    if (anyDown(kPause)) pause(*gm);
+    // The pause panel covers the controls: no finger reaches them, and no key either.
+    if (gm->PausePanel && gm->PausePanel->activeInHierarchy()) {
+        throttleDir_ = 0;
+        return;
+    }
+
+    // Throttle: a notch on the press, then more while held.
+    const int dir = (anyHeld(kFaster) ? 1 : 0) - (anyHeld(kSlower) ? 1 : 0);
+    const double now = engine::Time::unscaledTime();
+    if (anyDown(kFaster) || anyDown(kSlower) || dir != throttleDir_) {
+        throttleDir_ = dir;
+        if (dir != 0) throttle(*gm, dir);
+        nextNotch_ = now + 2.0 * RepeatEvery;
+    } else if (dir != 0 && now >= nextNotch_ - 1e-6) {
+        throttle(*gm, dir);
+        nextNotch_ = now + RepeatEvery;
+    }
+
+    const bool brakeHeld = anyHeld(kBrake);
+    if (brakeHeld != braking_) brake(*gm, brakeHeld);
+    const bool hornHeld = anyHeld(kHorn);
+    if (hornHeld != horn_) horn(hornHeld);
+    points(*gm, (anyHeld(kRight) ? 1 : 0) - (anyHeld(kLeft) ? 1 : 0));
+    if (anyDown(kCamera)) camera(*gm);
+}
+
+void KeyboardDriving::throttle(EngineController& gm, int dir) {
+    if (!hudShown(gm)) return;  // a station shot is playing
+    const float step = float(dir) * ThrottleStep;
+    if (inCab(gm)) {
+        AccelLiver* lever = onTrain<AccelLiver>(gm);
+        engine::Camera* cam = FindDriverCam();
+        if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) lever->Step(step);
+        return;
+    }
+    engine::Slider* slider = gm.AccelSlider.get();
+    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(slider->value + step);
+}
+
+void KeyboardDriving::brake(EngineController& gm, bool on) {
+    Break3D* handle = onTrain<Break3D>(gm);
+    if (on) {
+        if (!hudShown(gm)) return;
+        braking_ = true;
+        brakeInCab_ = inCab(gm);
+        if (brakeInCab_) {
+            if (handle) handle->Hold();
+        } else if (shown(BrakeButton.get())) {
+            BrakeButton->OnPointerDown(pointerOn(BrakeButton.get()));
+        }
+        return;
+    }
+    braking_ = false;
+    if (!brakeInCab_ && BrakeButton) BrakeButton->OnPointerUp(pointerOn(BrakeButton.get()));
+    // Letting go ends the brake whoever set it, as a finger's release does at the cab's handle.
+    if (handle) handle->LetGo();
+    else gm.Breaking = false;
+}
+
+void KeyboardDriving::horn(bool on) {
+    engine::EventTrigger* button = HornButton.get();
+    if (on) {
+        if (!shown(button)) return;
+        horn_ = true;
+        button->OnPointerDown(pointerOn(button));
+        return;
+    }
+    horn_ = false;
+    if (button) button->OnPointerUp(pointerOn(button));
+    else if (EngineController* gm = Controller.get()) gm->HornAction(false);
+}
+
+void KeyboardDriving::points(EngineController& gm, int side) {
+    TurnSlider* slider = PointsSlider.get();
+    // On the on-screen slider a side holds only while the key is down, as under a finger.
+    if (pointsSide_ != 0 && (side != pointsSide_ || !shown(slider))) {
+        pointsSide_ = 0;
+        if (slider) slider->OnPointerUp(pointerOn(slider));
+    }
+    if (side == 0) return;
+    if (pointsSide_ == 0) {
+        if (!hudShown(gm)) return;
+        if (inCab(gm)) {
+            // The cab lever keeps its side, so it is thrown once per press.
+            if (anyDown(side < 0 ? kLeft : kRight))
+                if (TurnLiver* lever = onTrain<TurnLiver>(gm)) lever->Throw(side < 0);
+            return;
+        }
+        if (!shown(slider)) return;
+        slider->OnPointerDown(pointerOn(slider));
+        pointsSide_ = side;
+    }
+    if (slider->Thumb) {
+        engine::Transform* t = slider->Thumb->transform();
+        glm::vec3 p = t->position();
+        p.x = side < 0 ? slider->MyRect.x : slider->MyRect.x + slider->MyRect.z;
+        t->SetPosition(p);
+    }
+    gm.turnLeft(side < 0);
+}
+
+void KeyboardDriving::camera(EngineController& gm) {
+    engine::GameObject* go = gm.CamButton.get();
+    engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (button && go->activeInHierarchy()) button->Press();
+}
+
+void KeyboardDriving::pause(EngineController& gm) {
+    if (gm.PausePanel && gm.PausePanel->activeInHierarchy()) {
+        if (shown(ResumeButton.get())) ResumeButton->Press();
+    } else if (shown(PauseButton.get())) {
+        PauseButton->Press();
+    }
+}
+
+}  // namespace game
