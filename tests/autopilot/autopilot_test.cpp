@@ -70,16 +70,27 @@ TEST_P(AutopilotDrives, CompletesTheLevelWithTheStarsOfACarefulRun) {
     const nlohmann::json r = app::PlayLevel(d.level, d.train, 1);
     EXPECT_EQ(r["result"], "complete") << r.dump();
     EXPECT_TRUE(r["fail"].is_null());
-    EXPECT_GE(r["stars"].get<int>(), 2) << r.dump();
+    EXPECT_EQ(r["stars"].get<int>(), 3) << r.dump();
+    EXPECT_EQ(r["xp"].get<int>(), level.maxXP) << "every checkpoint kept, every crossing sounded, no red signal run";
     EXPECT_EQ(r["stations"].get<int>(), level.TotalStops);
     EXPECT_EQ(r["train"].get<int>(), d.train);
     EXPECT_LT(r["game_seconds"].get<double>(), level.TotalTime + 5.0) << "within the clock (and the 5 s to the result)";
     // It drove through the controls a finger uses: the doors by their button, twice a stop.
     EXPECT_EQ(Logged("Doooor"), 2 * level.TotalStops) << "open and close at the start and each intermediate stop";
+    // Each fuel stop was made (its pop-up brings the level-failed interstitial) and answered.
+    EXPECT_EQ(Logged("outside: ShowLevelFailedInterstitialAd"), int(level.fuelStops.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives,
-                         ::testing::Values(Drive{1, 1}, Drive{1, 6}, Drive{2, 1}, Drive{2, 6}, Drive{3, 1}, Drive{3, 6}),
+// Every level with the lightest and the fastest train: the one with the slowest top speed and
+// the one whose display units make every limit the slowest in metres per second.
+std::vector<Drive> everyLevel() {
+    std::vector<Drive> out;
+    for (int level = 1; level <= 15; ++level)
+        for (int train : {1, 6}) out.push_back({level, train});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives, ::testing::ValuesIn(everyLevel()),
                          [](const ::testing::TestParamInfo<Drive>& i) {
                              return "Level" + std::to_string(i.param.level) + "Train" + std::to_string(i.param.train);
                          });
