@@ -117,6 +117,23 @@ TEST_F(Autopilot, ARunThatFailsIsReportedWithItsCause) {
     EXPECT_EQ(r["stars"], 0);
 }
 
+// A careless run still finishes, but with fewer stars: here a driver whose horn button is
+// gone passes the crossing in silence.
+TEST_F(Autopilot, ARunThatPassesACrossingSilentlyEarnsFewerStars) {
+    const int loaded = engine::SceneManager::sceneLoaded.Add([](engine::Scene, engine::LoadSceneMode) {
+        if (engine::GameObject* horn = engine::GameObject::Find("HornAction")) horn->SetActive(false);
+    });
+    const nlohmann::json r = app::PlayLevel(4, 1, 1);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    content::LevelData level;
+    std::string why;
+    ASSERT_TRUE(content::LoadLevel(4, level, why)) << why;
+    ASSERT_FALSE(level.hornZones.empty());
+    EXPECT_EQ(r["result"], "complete") << r.dump();
+    EXPECT_LT(r["stars"].get<int>(), 3) << r.dump();
+    EXPECT_LT(r["xp"].get<int>(), level.maxXP - 250) << r.dump();
+}
+
 // What the line does with a train that goes where it should not: both ends of every line are
 // buffer stops that crash it, not the end of the world.
 TEST_F(Autopilot, ATrainSentDownTheSidingCrashesIntoItsBufferStop) {
