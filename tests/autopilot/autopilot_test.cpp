@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
 #include "game/level/stations/parking_spot.h"
@@ -132,6 +133,32 @@ TEST_F(Autopilot, ARunThatPassesACrossingSilentlyEarnsFewerStars) {
     EXPECT_EQ(r["result"], "complete") << r.dump();
     EXPECT_LT(r["stars"].get<int>(), 3) << r.dump();
     EXPECT_LT(r["xp"].get<int>(), level.maxXP - 250) << r.dump();
+}
+
+// A platform on the line itself can be a wrong one: stopping there fails the level. The driver
+// is led to take it for a stop (it is marked right while the driver learns the line, wrong
+// again before the train gets there).
+TEST_F(Autopilot, AStopAtAWrongStationOnTheLineFailsTheLevel) {
+    engine::Handle<game::ParkingSpot> wrong;
+    const int loaded = engine::SceneManager::sceneLoaded.Add([&](engine::Scene, engine::LoadSceneMode) {
+        for (game::ParkingSpot* spot : engine::FindObjectsOfType<game::ParkingSpot>(true)) {
+            engine::Transform* station = spot->transform()->parent();
+            if (spot->isWrongStation && station && station->gameObject()->name == "Station_Marsh Halt") {
+                spot->isWrongStation = false;
+                wrong = spot;
+            }
+        }
+    });
+    const double start = engine::Time::timeAsDouble();
+    const int hook = engine::World::Get().AddHook(engine::FrameHook::EndOfFrame, [&] {
+        if (game::ParkingSpot* spot = wrong.get(); spot && engine::Time::timeAsDouble() - start > 40) spot->isWrongStation = true;
+    });
+    const nlohmann::json r = app::PlayLevel(9, 1, 1);
+    engine::World::Get().RemoveHook(hook);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    EXPECT_EQ(r["result"], "failed") << r.dump();
+    EXPECT_EQ(r["fail"], "WrongStation");
+    EXPECT_EQ(r["stations"], 1) << "the stop before it was made";
 }
 
 // What the line does with a train that goes where it should not: both ends of every line are
