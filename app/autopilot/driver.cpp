@@ -42,7 +42,8 @@ constexpr float kOnRoute = 3.0f;        // a trigger further off the route is on
 constexpr float kPlanDecel = 0.55f;     // m/s^2 the driver plans to slow by
 constexpr float kStopEntry = 6.0f;      // metres into the platform's stopping area to aim for
 constexpr float kStopSpeed = 6.5f;      // display speed on entering it (a stop counts below 10)
-constexpr float kSignalGap = 6.0f;      // metres short of a red signal's penalty zone
+constexpr float kSignalDecel = 0.4f;    // m/s^2 planned for a stop at a red signal
+constexpr float kSignalGap = 10.0f;     // metres short of a red signal's penalty zone
 constexpr float kHornHold = 0.5f;       // real seconds the horn is held
 constexpr float kLeverTravel = 0.05f;   // screen heights the finger pushes the cab lever by
 
@@ -130,6 +131,8 @@ bool Driver::learn() {
         if (!spot->isWrongStation)
             for (game::ParkTriggers* t : spot->gameObject()->GetComponentsInChildren<game::ParkTriggers>())
                 if (t->Type == 0) gather(stops_, t->gameObject());
+    // A fuel stop is driven like a platform: in slowly, and on once its pop-up is answered.
+    for (game::FuelTriggers* f : engine::FindObjectsOfType<game::FuelTriggers>()) gather(stops_, f->gameObject());
     for (game::Signal* sig : engine::FindObjectsOfType<game::Signal>()) {
         Span s;
         if (sig->FineTrigger && spanOf(sig->FineTrigger.get(), s)) {
@@ -340,6 +343,7 @@ float Driver::targetSpeed(float front, float factor, bool& holdStill) {
     game::EngineController* gm = liveController();
     game::TrainSelfControll* train = liveTrain();
     holdStill = false;
+    redAhead_ = false;
     float top = std::max(10.0f, train->MaxSpeed - 5.0f);
     float v = std::min(float(gm->curSpeedLimit) - margin_, top);
     auto within = [&](float limitDisplay, float metres) {
@@ -365,7 +369,10 @@ float Driver::targetSpeed(float front, float factor, bool& holdStill) {
         if (sig->RedLight && sig->RedLight->activeInHierarchy()) {
             const float d = s.start - kSignalGap - front;
             if (d < 1.0f) holdStill = true;
-            v = std::min(v, within(0, d));
+            // Planned gentler than other slowings: a heavy train left coasting stops late.
+            const float stop = factor * std::sqrt(2 * kSignalDecel * std::max(d, 0.0f));
+            redAhead_ = stop < v;
+            v = std::min(v, stop);
         }
         break;
     }
@@ -517,9 +524,20 @@ void Driver::drive(double now) {
             activity_ = "cab points";
             return;
         }
-        if (finger_.down && finger_.use == Use::Points) return;  // held to the side
+        // While the thumb holds the points the throttle stays where it is: a train left without
+        // any (the view just changed from the cab) gets some first, or it stops short.
+        engine::Slider* slider = gm->AccelSlider.get();
+        const bool starved = slider && slider->value < 0.3f && v < 15.0f;
+        if (finger_.down && finger_.use == Use::Points) {
+            if (starved && v < 8.0f) lift();
+            return;  // held to the side
+        }
         if (finger_.down) {
             lift();
+            return;
+        }
+        if (starved) {
+            throttleTo(0.5f, false, now);
             return;
         }
         GameObject* ts = named(gm->UIControlles.get(), "TurnSlider");
@@ -537,7 +555,9 @@ void Driver::drive(double now) {
     const float want = targetSpeed(front, factor, holdStill);
 
     // Brake when well over the speed wanted, or to stand at a red signal.
-    const bool overSpeed = v > want + (cab ? 7.0f : 5.0f) || (holdStill && v > 0.5f) || (want < 1.0f && v > 3.0f);
+    // Short of a red signal there is no room for the usual slack.
+    const float slack = redAhead_ ? 2.0f : (cab ? 7.0f : 5.0f);
+    const bool overSpeed = v > want + slack || (holdStill && v > 0.5f) || (want < 1.0f && v > 3.0f);
     if (finger_.down && (finger_.use == Use::Brake || finger_.use == Use::CabBrake)) {
         if (!overSpeed && v <= want + 1.0f) lift();
         return;
@@ -557,12 +577,17 @@ void Driver::drive(double now) {
     float accel = want < 0.5f ? 0.0f : steady + trim_ + 0.015f * error;
     // The cab lever answers slowly, so there the driver asks for less than a full push.
     accel = std::clamp(accel, 0.0f, cab ? std::min(1.0f, steady + trim_ + 0.15f) : (error > 12 ? 1.0f : 0.95f));
+    // On a red signal's stopping curve the train coasts once it is up to it.
+    if (redAhead_ && v > want - 1.0f) accel = 0;
 
     // Leave the cab for an on-screen view once nothing forces it, the controls there are quicker.
     if (cab && !finger_.down && gm->CamButton && gm->CamButton->activeInHierarchy()) {
         bool nearStop = false;
         for (const Span& s : stationZones_)
             if (front > s.start - 40 && front < s.end + 200) nearStop = true;
+        // Not on the way into points either: the change of view leaves the slider's throttle.
+        for (const Span& s : junctions_)
+            if (front > s.start - 150 && front < s.end + 2) nearStop = true;
         if (!nearStop) {
             activity_ = "camera";
             tapObject(gm->CamButton.get(), now);

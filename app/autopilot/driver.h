@@ -84,6 +84,7 @@ private:
     std::uint64_t seenId_ = 0;  // the pop-up or button now being answered
     double seenAt_ = 0;
     double lastThrottle_ = -1;
+    bool redAhead_ = false;  // the speed wanted is a red signal's stopping curve
     float trim_ = 0;         // learnt correction to the throttle the drag balance predicts
     float driveForce_ = 0;   // full-throttle wheel force of the train (N), from its wheels
     float dragMass_ = 0;     // mass of its throttle-dragged wheels (kg)

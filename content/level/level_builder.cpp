@@ -752,7 +752,7 @@ void BuildLevelScene(int level) {
 void BuildLevel(const LevelData& data) {
     engine::RenderSettings::fog = true;
     engine::RenderSettings::fogColor = {0.74f, 0.82f, 0.90f, 1};
-    engine::RenderSettings::fogDensity = 0.0028f;
+    engine::RenderSettings::fogDensity = data.scenery.fogDensity;
     engine::RenderSettings::ambientLight = {0.40f, 0.43f, 0.50f, 1};
     // The cab controls' layer touches nothing; the camera's ray still finds them.
     for (int l = 0; l < 32; ++l) engine::Physics::IgnoreLayerCollision(9, l, true);
@@ -828,7 +828,7 @@ void BuildLevel(const LevelData& data) {
 
     game::SkyDomeObjects sky = game::BuildSkyDome(firstCab ? firstCab->GetComponent<engine::Camera>() : nullptr, 1200.0f);
     if (auto* s = sky.manager->GetComponent<game::skydomeScript2>()) {
-        s->TIME = 10.5f + float((data.level * 3) % 7) * 0.6f;
+        s->TIME = data.scenery.hour >= 0 ? data.scenery.hour : 10.5f + float((data.level * 3) % 7) * 0.6f;
         sky.manager->AddComponent<SkyEye>()->sky = s;
     }
 }

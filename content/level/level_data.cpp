@@ -307,12 +307,15 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
     });
     if (r.ok() && r.has("scenery")) {
         Reader s(r.at("scenery"), "scenery", why);
-        s.known({"seed", "trees", "villages", "grass", "hills"});
+        s.known({"seed", "trees", "villages", "grass", "hills", "foliage", "fogDensity", "hour"});
         s.number("seed", d.scenery.seed, false, 0, 1e9);
         s.number("trees", d.scenery.trees, false, 0, 500);
         s.number("villages", d.scenery.villages, false, 0, 20);
         s.vec<4>("grass", d.scenery.grass);
         s.number("hills", d.scenery.hills, false, 0, 300);
+        s.vec<4>("foliage", d.scenery.foliage);
+        s.number("fogDensity", d.scenery.fogDensity, false, 0, 0.05);
+        s.number("hour", d.scenery.hour, false, 0, 23);
     }
 
     if (r.ok()) {

@@ -124,6 +124,13 @@ struct SceneryData {
     int villages = 3;
     glm::vec4 grass{0.66f, 0.72f, 0.60f, 1};
     float hills = 45;
+    // Multiplies the crowns' greens: above 1 in red and below in blue turns the woods autumnal,
+    // all near 1.6 frosts them.
+    glm::vec4 foliage{1, 1, 1, 1};
+    // How thick the haze over the distance is (its colour follows the sun).
+    float fogDensity = 0.0028f;
+    // Hour of the day the sky shows (0 to 23); below 0 the builder picks a morning by the level.
+    float hour = -1;
 };
 
 struct LevelData {

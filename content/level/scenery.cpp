@@ -174,7 +174,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y});
+                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f));
             }
             if (!m->indices.empty()) MeshObject("Cell", m, pal.painted, root->transform());
         }

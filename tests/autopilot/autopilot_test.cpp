@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
 #include "game/level/stations/parking_spot.h"
@@ -70,16 +71,27 @@ TEST_P(AutopilotDrives, CompletesTheLevelWithTheStarsOfACarefulRun) {
     const nlohmann::json r = app::PlayLevel(d.level, d.train, 1);
     EXPECT_EQ(r["result"], "complete") << r.dump();
     EXPECT_TRUE(r["fail"].is_null());
-    EXPECT_GE(r["stars"].get<int>(), 2) << r.dump();
+    EXPECT_EQ(r["stars"].get<int>(), 3) << r.dump();
+    EXPECT_EQ(r["xp"].get<int>(), level.maxXP) << "every checkpoint kept, every crossing sounded, no red signal run";
     EXPECT_EQ(r["stations"].get<int>(), level.TotalStops);
     EXPECT_EQ(r["train"].get<int>(), d.train);
     EXPECT_LT(r["game_seconds"].get<double>(), level.TotalTime + 5.0) << "within the clock (and the 5 s to the result)";
     // It drove through the controls a finger uses: the doors by their button, twice a stop.
     EXPECT_EQ(Logged("Doooor"), 2 * level.TotalStops) << "open and close at the start and each intermediate stop";
+    // Each fuel stop was made (its pop-up brings the level-failed interstitial) and answered.
+    EXPECT_EQ(Logged("outside: ShowLevelFailedInterstitialAd"), int(level.fuelStops.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives,
-                         ::testing::Values(Drive{1, 1}, Drive{1, 6}, Drive{2, 1}, Drive{2, 6}, Drive{3, 1}, Drive{3, 6}),
+// Every level with the lightest and the fastest train: the one with the slowest top speed and
+// the one whose display units make every limit the slowest in metres per second.
+std::vector<Drive> everyLevel() {
+    std::vector<Drive> out;
+    for (int level = 1; level <= 15; ++level)
+        for (int train : {1, 6}) out.push_back({level, train});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives, ::testing::ValuesIn(everyLevel()),
                          [](const ::testing::TestParamInfo<Drive>& i) {
                              return "Level" + std::to_string(i.param.level) + "Train" + std::to_string(i.param.train);
                          });
@@ -104,6 +116,49 @@ TEST_F(Autopilot, ARunThatFailsIsReportedWithItsCause) {
     EXPECT_EQ(r["result"], "failed") << r.dump();
     EXPECT_EQ(r["fail"], "TimeOut");
     EXPECT_EQ(r["stars"], 0);
+}
+
+// A careless run still finishes, but with fewer stars: here a driver whose horn button is
+// gone passes the crossing in silence.
+TEST_F(Autopilot, ARunThatPassesACrossingSilentlyEarnsFewerStars) {
+    const int loaded = engine::SceneManager::sceneLoaded.Add([](engine::Scene, engine::LoadSceneMode) {
+        if (engine::GameObject* horn = engine::GameObject::Find("HornAction")) horn->SetActive(false);
+    });
+    const nlohmann::json r = app::PlayLevel(4, 1, 1);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    content::LevelData level;
+    std::string why;
+    ASSERT_TRUE(content::LoadLevel(4, level, why)) << why;
+    ASSERT_FALSE(level.hornZones.empty());
+    EXPECT_EQ(r["result"], "complete") << r.dump();
+    EXPECT_LT(r["stars"].get<int>(), 3) << r.dump();
+    EXPECT_LT(r["xp"].get<int>(), level.maxXP - 250) << r.dump();
+}
+
+// A platform on the line itself can be a wrong one: stopping there fails the level. The driver
+// is led to take it for a stop (it is marked right while the driver learns the line, wrong
+// again before the train gets there).
+TEST_F(Autopilot, AStopAtAWrongStationOnTheLineFailsTheLevel) {
+    engine::Handle<game::ParkingSpot> wrong;
+    const int loaded = engine::SceneManager::sceneLoaded.Add([&](engine::Scene, engine::LoadSceneMode) {
+        for (game::ParkingSpot* spot : engine::FindObjectsOfType<game::ParkingSpot>(true)) {
+            engine::Transform* station = spot->transform()->parent();
+            if (spot->isWrongStation && station && station->gameObject()->name == "Station_Marsh Halt") {
+                spot->isWrongStation = false;
+                wrong = spot;
+            }
+        }
+    });
+    const double start = engine::Time::timeAsDouble();
+    const int hook = engine::World::Get().AddHook(engine::FrameHook::EndOfFrame, [&] {
+        if (game::ParkingSpot* spot = wrong.get(); spot && engine::Time::timeAsDouble() - start > 40) spot->isWrongStation = true;
+    });
+    const nlohmann::json r = app::PlayLevel(9, 1, 1);
+    engine::World::Get().RemoveHook(hook);
+    engine::SceneManager::sceneLoaded.Remove(loaded);
+    EXPECT_EQ(r["result"], "failed") << r.dump();
+    EXPECT_EQ(r["fail"], "WrongStation");
+    EXPECT_EQ(r["stations"], 1) << "the stop before it was made";
 }
 
 // What the line does with a train that goes where it should not: both ends of every line are

@@ -2,6 +2,7 @@
 // refused with a reason that names the fault, in a file or straight from JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +63,74 @@ TEST(LevelFiles, TheFirstLevelsTeachWhatTheyAreFor) {
     EXPECT_TRUE(l3.signals[0].aiTrain.has_value());
 }
 
+// Fifteen levels, each on its own line with its own look, paying more the further in it lies.
+TEST(LevelFiles, EachLevelHasItsOwnLineAndLookAndPaysMoreThanTheOneBefore) {
+    std::vector<content::LevelTableEntry> table;
+    std::string why;
+    ASSERT_TRUE(content::LoadLevelTable(content::LevelTablePath(), table, why)) << why;
+    ASSERT_EQ(table.size(), 15u);
+    std::vector<content::LevelData> levels(table.size());
+    for (size_t i = 0; i < table.size(); ++i) ASSERT_TRUE(content::LoadLevel(int(i) + 1, levels[i], why)) << why;
+    auto shape = [](const content::LevelData& d) {
+        std::string s;
+        for (const auto& t : d.track) {
+            if (t.junction) s += "J" + t.junction->name;
+            else s += (t.piece->kind == content::TrackPiece::Kind::Straight ? "S" : "A") + std::to_string(int(t.piece->length)) +
+                      "/" + std::to_string(int(t.piece->radius)) + "/" + std::to_string(int(t.piece->angle)) + ";";
+        }
+        return s;
+    };
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EXPECT_FALSE(levels[i].title.empty());
+        if (i > 0) {
+            EXPECT_GT(levels[i].reward, levels[i - 1].reward);
+        }
+        for (size_t k = 0; k < i; ++k) {
+            EXPECT_NE(levels[i].title, levels[k].title) << "level " << k + 1;
+            EXPECT_NE(levels[i].scenery.seed, levels[k].scenery.seed) << "level " << k + 1;
+            EXPECT_NE(shape(levels[i]), shape(levels[k])) << "level " << k + 1;
+        }
+    }
+    // Coins stay within what buying the trains was priced against.
+    EXPECT_EQ(levels.front().reward, 500);
+    EXPECT_LE(levels.back().reward, 3000);
+}
+
+// What each driving feature needs of the later levels: every one appears somewhere past the
+// first three, and the last level asks the most stops of all.
+TEST(LevelFiles, TheLaterLevelsBringEveryFeatureOfTheLine) {
+    std::string why;
+    int fuel = 0, wrongOnLine = 0, wrongOnSiding = 0, twoSignals = 0, twoJunctions = 0, busyCrossing = 0, tightSign = 0;
+    int mostStops = 0;
+    content::LevelData last;
+    for (int level = 4; level <= 15; ++level) {
+        content::LevelData d;
+        ASSERT_TRUE(content::LoadLevel(level, d, why)) << why;
+        fuel += d.fuelStops.empty() ? 0 : 1;
+        for (const auto& s : d.stations) {
+            if (s.wrong) (s.where.siding.empty() ? wrongOnLine : wrongOnSiding) += 1;
+        }
+        twoSignals += d.signals.size() >= 2 ? 1 : 0;
+        int junctions = 0;
+        for (const auto& t : d.track) junctions += t.junction ? 1 : 0;
+        twoJunctions += junctions >= 2 ? 1 : 0;
+        for (const auto& h : d.hornZones) busyCrossing += h.cars.size() >= 2 ? 1 : 0;
+        for (const auto& s : d.speedSigns) tightSign += s.limit <= 40 ? 1 : 0;
+        for (const auto& s : d.signals) EXPECT_TRUE(s.aiTrain.has_value()) << "level " << level << ": a signal guards a crossing";
+        if (level < 15) mostStops = std::max(mostStops, d.TotalStops);
+        else last = d;
+    }
+    EXPECT_GT(fuel, 0);
+    EXPECT_GT(wrongOnLine, 0);
+    EXPECT_GT(wrongOnSiding, 0);
+    EXPECT_GT(twoSignals, 0);
+    EXPECT_GT(twoJunctions, 0);
+    EXPECT_GT(busyCrossing, 0);
+    EXPECT_GT(tightSign, 0);
+    EXPECT_GT(last.TotalStops, mostStops);
+}
+
 struct Malformed {
     const char* name;
     std::function<void(json&)> spoil;
@@ -112,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "checkpoints[0].at must be between 0"},
         Malformed{"UnknownHelp", [](json& j) { j["helps"] = json::parse(R"([{"at": 50, "type": "Dance"}])"); },
                   "\"Dance\" is not a help type"},
-        Malformed{"ShortPlatform", [](json& j) { j["stations"][1]["stopLength"] = 99; }, "must leave 8 m"}),
+        Malformed{"ShortPlatform", [](json& j) { j["stations"][1]["stopLength"] = 99; }, "must leave 8 m"},
+        Malformed{"HourPastMidnight", [](json& j) { j["scenery"] = {{"hour", 24}}; }, "scenery.hour must be between 0 and 23"},
+        Malformed{"FoliageNotAColour", [](json& j) { j["scenery"] = {{"foliage", {1, 0.5}}}; },
+                  "scenery.foliage must be a list of 4 numbers"},
+        Malformed{"FogTooThick", [](json& j) { j["scenery"] = {{"fogDensity", 0.5}}; }, "scenery.fogDensity must be between 0"}),
     [](const ::testing::TestParamInfo<Malformed>& i) { return i.param.name; });
 
 TEST(LevelFiles, AFileThatIsNotJsonOrNotThereSaysWhichFileAndWhere) {

@@ -49,6 +49,8 @@
 #include "game/level/train/tyrecheck.h"
 #include "game/level/zones/horn_zone.h"
 #include "game/level/zones/signal.h"
+#include "game/scenery/skydome_script2.h"
+#include "engine/render/components.h"
 
 namespace {
 
@@ -197,7 +199,7 @@ TEST_P(EachLevel, HoldsEverythingItsComponentsAndPlayersReachByName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EachLevel, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, EachLevel, ::testing::Range(1, 16));
 
 TEST_F(LevelScene, EveryTrainCarriesWhatDrivingItNeeds) {
     Open(1);
@@ -331,6 +333,41 @@ TEST_F(LevelScene, AFuelStopAndATrackCustomizerAreWiredFromTheirData) {
     EXPECT_EQ(tc[0]->TracksToEnable[0]->name, "Village");
 }
 
+// A level's look comes from its data: the hour the sky shows, the haze and the season of the woods.
+TEST_F(LevelScene, TheSceneryTakesTheLevelsHourHazeAndSeason) {
+    auto build = [&](const std::string& scenery) {
+        content::LevelData d;
+        std::string why;
+        EXPECT_TRUE(content::ParseLevel(nlohmann::json::parse(R"({
+          "level": 1, "TotalTime": 300, "TotalStops": 1, "maxXP": 30, "reward": 0,
+          "track": [{"straight": 900}],
+          "stations": [{"name": "A", "at": 10, "length": 110, "start": true}, {"name": "B", "at": 600, "length": 110}],
+          "scenery": )" + scenery + "}"), d, why)) << why;
+        engine::SceneManager::ClearBuild();
+        engine::SceneManager::AddToBuild("Level1", [d] { content::BuildLevel(d); });
+        Open(1);
+        // The crowns' colour over the whole wood (trunks are the same in every season).
+        glm::dvec3 sum(0.0);
+        GameObject* trees = GameObject::Find("Trees");
+        EXPECT_TRUE(trees);
+        if (!trees) return sum;
+        for (auto* r : trees->GetComponentsInChildren<engine::MeshRenderer>(true))
+            for (const glm::vec4& c : r->mesh->colors) sum += glm::dvec3(c);
+        return sum;
+    };
+    const glm::dvec3 summer = build(R"({"seed": 3, "trees": 80})");
+    EXPECT_NEAR(engine::RenderSettings::fogDensity, 0.0028f, 1e-6f);
+    const glm::dvec3 autumn = build(R"({"seed": 3, "trees": 80, "foliage": [3.0, 1.0, 0.4, 1], "hour": 17, "fogDensity": 0.004})");
+    EXPECT_NEAR(engine::RenderSettings::fogDensity, 0.004f, 1e-6f);
+    auto skies = All<game::skydomeScript2>();
+    ASSERT_EQ(skies.size(), 1u);
+    EXPECT_FLOAT_EQ(skies[0]->TIME, 17.0f);
+    ASSERT_GT(summer.g, 0.0);
+    EXPECT_LT(summer.r, summer.g) << "green woods";
+    EXPECT_GT(autumn.r, autumn.g) << "turned woods";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(LevelScene, ATrainThatLeavesTheRailsComesDownOnTheGroundAndTheLevelFails) {
     Open(1);
     Run(1.0);
@@ -406,15 +443,21 @@ TEST_F(LevelScene, ALevelFileThatCannotBeReadGivesASceneThatSaysSo) {
 // The levels' values leave three stars to a run that collects everything and fewer to one
 // that speeds past a checkpoint or keeps quiet at a crossing.
 TEST(LevelValues, OnlyACarefulRunEarnsThreeStars) {
-    for (int level = 1; level <= 3; ++level) {
+    std::vector<content::LevelTableEntry> table;
+    std::string why;
+    ASSERT_TRUE(content::LoadLevelTable(content::LevelTablePath(), table, why)) << why;
+    ASSERT_EQ(table.size(), 15u);
+    for (const content::LevelTableEntry& e : table) {
+        const int level = e.level;
         SCOPED_TRACE("level " + std::to_string(level));
         content::LevelData d;
-        std::string why;
         ASSERT_TRUE(content::LoadLevel(level, d, why)) << why;
-        const int careful = 5 * int(d.checkpoints.size()) + 250 * int(d.hornZones.size());
+        // A checkpoint kept to the limit pays more on the later levels; one passed too fast costs 8.
+        const int checkpoint = level <= 10 ? 5 : 10;
+        const int careful = checkpoint * int(d.checkpoints.size()) + 250 * int(d.hornZones.size());
         EXPECT_EQ(careful, d.maxXP) << "everything collected earns exactly the three stars";
         EXPECT_EQ(game::EngineController::StarsFor(careful, d.maxXP), 3);
-        EXPECT_LT(game::EngineController::StarsFor(careful - 13, d.maxXP), 3) << "one checkpoint passed too fast";
+        EXPECT_LT(game::EngineController::StarsFor(careful - checkpoint - 8, d.maxXP), 3) << "one checkpoint passed too fast";
         if (!d.hornZones.empty()) {
             EXPECT_LT(game::EngineController::StarsFor(careful - 350, d.maxXP), 3) << "a crossing passed silently";
         }
