@@ -4,6 +4,8 @@
 #include "app/scenario/scenario.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
+#include "game/localization/language_handler.h"
+#include "game/progression/free_gift_count_down.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace app::scenario {
@@ -14,6 +16,8 @@ void RegisterLevelReport() {
     RegisterReportedClass("EngineController", [] { return game::EngineController::instance.get(); });
     RegisterReportedClass("Timer", [] { return game::Timer::instance.get(); });
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
+    RegisterReportedClass("FreeGiftCountDown", [] { return game::FreeGiftCountDown::instance.get(); });
+    RegisterReportedClass("LanguageHandler");
 }
 
 }  // namespace app::scenario
