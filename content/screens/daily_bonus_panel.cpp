@@ -34,7 +34,7 @@ GameObject* BuildDailyBonusPanel(GameObject* canvas, game::DailyBonusScript& bon
         engine::Image* tile = Panel("Day" + n, tiles, {0.5f, 0.5f}, pos, size,
                                       big ? vec4(0.55f, 0.32f, 0.10f, 1) : vec4(0.18f, 0.28f, 0.50f, 1));
         GameObject* t = tile->gameObject();
-        engine::Text* label = Label("DayLabel", t, {0.5f, 1}, {0, -28}, {size.x - 20, 40}, big ? 38 : 28, "Day " + n,
+        engine::Text* label = Label(big ? "DayText" : "DayLabel", t, {0.5f, 1}, {0, -28}, {size.x - 20, 40}, big ? 38 : 28, "Day " + n,
                                     big ? "" : "Day" + n, vec4(1), true);
         if (big) bonus.DayText = label;
         Picture("Coins", t, {0.5f, 0.5f}, {0, big ? 8.0f : 2.0f}, big ? vec2(100, 100) : vec2(66, 66), art::Coin());

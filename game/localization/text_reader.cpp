@@ -51,6 +51,18 @@ void TextReader::read() {
     drawable_.assign(allLanguages.size(), -1);
 }
 
+namespace {
+// Shaping draws a character of a shared block (punctuation such as the danda) with the face of
+// the text around it, so any loaded face with the glyph will do.
+bool hasGlyph(char32_t cp) {
+    const int own = engine::Font::FaceFor(cp);
+    if (own >= 0 && engine::Font::NominalGlyph(own, cp) != 0) return true;
+    for (int face = 0; !engine::Font::FaceName(face).empty(); ++face)
+        if (engine::Font::NominalGlyph(face, cp) != 0) return true;
+    return false;
+}
+}  // namespace
+
 bool TextReader::CanDraw(size_t languageIndex) {
     if (languageIndex >= allLanguages.size()) return false;
     // Without any font nothing is drawn at all; that is not the language's fault.
@@ -61,11 +73,8 @@ bool TextReader::CanDraw(size_t languageIndex) {
         known = 1;
         for (const auto& [key, value] : allLanguages[languageIndex].keyValuePair) {
             for (char32_t cp : engine::DecodeUtf8(value)) {
-                if (cp < 0x20 || cp == 0x7F) continue;
-                // Joiners and marks are placed by shaping; a face covering them is enough.
-                const int face = engine::Font::FaceFor(cp);
-                if (face < 0 || engine::Font::NominalGlyph(face, cp) == 0) {
-                    if (cp == 0x200C || cp == 0x200D) continue;
+                if (cp < 0x20 || cp == 0x7F || cp == 0x200C || cp == 0x200D) continue;
+                if (!hasGlyph(cp)) {
                     known = 0;
                     break;
                 }
