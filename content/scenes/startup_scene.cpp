@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/platform/application.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/scene_manager.h"
 
 namespace content {
@@ -14,8 +15,10 @@ class StartupBanner : public engine::MonoBehaviour {
 public:
     void Start() override {
         engine::Debug::Log(engine::Application::productName() + " " + engine::Application::version() + " started");
-        // Until the service hub takes this scene over, the game goes straight to its menu.
-        engine::SceneManager::LoadScene("Menu");
+        // Until the service hub takes this scene over, the game goes straight to its menu. Tests of
+        // the start-up scene itself stay here with an empty "startup.nextScene".
+        const std::string next = engine::Settings::GetString("startup.nextScene", "Menu");
+        if (!next.empty()) engine::SceneManager::LoadScene(next);
     }
 };
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/sounds/sounds.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/platform/settings.h"
 #include "engine/render/components.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
@@ -144,7 +145,7 @@ void BuildMenuScene() {
                           {"LeaderBoard", art::ListBadge(), "Leaderboard", "MenuLeaderboard", "LeaderBoard"},
                           {"mGames", art::GamesBadge(), "More Games", "MenuMoreGames", "mGames"}};
     for (int i = 0; i < 4; ++i) {
-        engine::Button* b = BadgeButton(minis[i].name, buttons, {0, 0}, {100 + i * 150.0f, 110}, 100, minis[i].face,
+        engine::Button* b = BadgeButton(minis[i].name, buttons, {0, 0}, {100 + i * 175.0f, 110}, 100, minis[i].face,
                                         minis[i].caption, minis[i].key);
         if (std::string(minis[i].op) == "ShowSettings") b->onClick.AddCall(menuObj, "ShowSettings", true);
         else b->onClick.AddCall(menuObj, minis[i].op);
@@ -162,6 +163,12 @@ void BuildMenuScene() {
     bonus->clickz = menu->clickz;
     bonus->MenuObj = buttons;
     menu->DailyBonusPage = BuildDailyBonusPanel(canvas, *bonus, menuObj);
+
+    // Reviews and screenshots can open the menu on its settings panel.
+    if (engine::Settings::GetString("menu.openPanel") == "settings") {
+        menu->SettingsPanel->SetActive(true);
+        buttons->SetActive(false);
+    }
 }
 
 }  // namespace content

@@ -103,7 +103,7 @@ engine::Button* BadgeButton(const std::string& name, GameObject* parent, vec2 an
     b->targetGraphic = img;
     b->pressedColor = {0.70f, 0.70f, 0.70f, 1};
     if (!caption.empty())
-        Label(name + "Text", img->gameObject(), {0.5f, 0}, {0, -18}, {size + 70, 30}, 20, caption, key, vec4(1), true);
+        Label(name + "Text", img->gameObject(), {0.5f, 0}, {0, -18}, {size + 70, 30}, 19, caption, key, vec4(1), true);
     return b;
 }
 
