@@ -25,7 +25,7 @@ GameObject* BuildDailyBonusPanel(GameObject* canvas, game::DailyBonusScript& bon
     engine::Handle<GameObject>* days[] = {&bonus.Day1, &bonus.Day2, &bonus.Day3, &bonus.Day4, &bonus.Day5, &bonus.Day6, &bonus.Day7};
     engine::Handle<GameObject>* ticks[] = {&bonus.Right1, &bonus.Right2, &bonus.Right3, &bonus.Right4, &bonus.Right5,
                                            &bonus.Right6, &bonus.Right7};
-    GameObject* tiles = Rect("Tiles", p, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* tiles = Rect("Tiles", p, {0.5f, 0.5f}, {0, -25}, {0, 0});
     for (int d = 1; d <= 7; ++d) {
         const bool big = d == 7;
         const vec2 size = big ? vec2(300, 270) : vec2(190, 180);

@@ -165,8 +165,12 @@ void BuildMenuScene() {
     menu->DailyBonusPage = BuildDailyBonusPanel(canvas, *bonus, menuObj);
 
     // Reviews and screenshots can open the menu on its settings panel.
-    if (engine::Settings::GetString("menu.openPanel") == "settings") {
+    const std::string panel = engine::Settings::GetString("menu.openPanel");
+    if (panel == "settings") {
         menu->SettingsPanel->SetActive(true);
+        buttons->SetActive(false);
+    } else if (panel == "exit") {
+        menu->ExitPage->transform()->SetLocalScale(glm::vec3(1));
         buttons->SetActive(false);
     }
 }
