@@ -128,11 +128,8 @@ void DailyBonusScript::GiveDailyBonus() {
 
     const int n = get(keys::CurrentDayCount);
     const int tile = std::min(n, 7);
-    if (engine::Text* t = DayText.get()) {
-        std::string word = LanguageHandler::GetCurrentLanguageText("DayWord");
-        if (word.empty()) word = "Day";
-        t->text = word + " " + std::to_string(n <= 7 ? 7 : n);
-    }
+    shownDay_ = n <= 7 ? 7 : n;
+    showDayText();
     put(keys::CanSpin, 1);
     put(keys::NoOfTimesSpin, 0);
     setActive(DailyBonusObj.get(), true);
@@ -148,6 +145,18 @@ void DailyBonusScript::GiveDailyBonus() {
         if (engine::GameObject* b = TodayClaimBtn.get()) b->transform()->SetLocalPosition({349, -178, 0});
     }
     put(keys::CanPlayDailyChallenge, 1);
+}
+
+void DailyBonusScript::Update() {
+    if (shownDay_ > 0) showDayText();
+}
+
+void DailyBonusScript::showDayText() {
+    engine::Text* t = DayText.get();
+    if (!t) return;
+    std::string word = LanguageHandler::GetCurrentLanguageText("DayWord");
+    if (word.empty()) word = "Day";
+    t->text = word + " " + std::to_string(shownDay_);
 }
 
 void DailyBonusScript::DailyFunction(std::string button) {

@@ -35,8 +35,12 @@ public:
     void ClaimBtnAction();
 
     void Start() override;
+    // Keeps the seventh tile's label in the chosen language.
+    void Update() override;
 
 private:
+    int shownDay_ = 0;  // the day the seventh tile names, 0 before the page opens
+    void showDayText();
     engine::GameObject* day(int n) const;
     engine::GameObject* right(int n) const;
 };

@@ -7,6 +7,7 @@ namespace game {
 RR_REGISTER(Mute) {
     r.Field("Switch", &Mute::Switch);
     r.Computed("mute", [](const Mute&) { return Mute::mute; });
+    r.Computed("listenerVolume", [](const Mute&) { return engine::AudioListener::volume; });
     r.Op("taggleMute", &Mute::taggleMute);
 }
 

@@ -8,6 +8,10 @@ namespace game {
 RR_REGISTER(screenfade) {
     r.Field("Fader", &screenfade::Fader);
     r.Field("DebugText", &screenfade::DebugText);
+    r.Computed("alpha", [](const screenfade& f) {
+        const engine::Image* i = f.Fader.get();
+        return i ? i->color.a : 0.0f;
+    });
     r.Op("FadeIn", &screenfade::FadeIn);
     r.Op("ChangeAlpha", &screenfade::ChangeAlpha);
 }
