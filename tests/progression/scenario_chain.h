@@ -82,9 +82,9 @@ inline void RunChain(const Chain& chain, const fs::path& scenarioDir, const std:
         ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
             << "the scenario failed: " << (r.is_object() ? r.value("error", nlohmann::json()).dump() : "no report") << "\n"
             << tail(r);
-        const nlohmann::json spec = readJson(file);
-        if (!spec.contains("expect")) continue;
-        const nlohmann::json& e = spec["expect"];
+        const nlohmann::json scenario = readJson(file);
+        if (!scenario.contains("expect")) continue;
+        const nlohmann::json& e = scenario["expect"];
         if (e.contains("store")) {
             for (auto& [k, v] : e["store"].items()) EXPECT_EQ(r["store"].value(k, nlohmann::json()), v) << "store " << k;
         }
