@@ -5,6 +5,8 @@
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
 #include "game/level/train/train_self_controll.h"
+#include "game/localization/language_handler.h"
+#include "game/progression/free_gift_count_down.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace app::scenario {
@@ -16,6 +18,8 @@ void RegisterLevelReport() {
     RegisterReportedClass("Timer", [] { return game::Timer::instance.get(); });
     RegisterReportedClass("TrainSelfControll", [] { return game::TrainSelfControll::instance.get(); });
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
+    RegisterReportedClass("FreeGiftCountDown", [] { return game::FreeGiftCountDown::instance.get(); });
+    RegisterReportedClass("LanguageHandler");
 }
 
 }  // namespace app::scenario

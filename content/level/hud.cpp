@@ -18,6 +18,7 @@
 #include "game/level/controls/turn_slider.h"
 #include "game/level/help/combo_help.h"
 #include "game/level/help/help_pop.h"
+#include "game/localization/ui_text_observer.h"
 
 namespace content {
 
@@ -77,6 +78,14 @@ engine::Text* text(const std::string& name, GameObject* parent, vec2 anchor, vec
     return t;
 }
 
+// The text follows the chosen language through its key in the language table.
+engine::Text* follow(engine::Text* t, const std::string& key) {
+    auto* o = t->gameObject()->AddComponent<game::UITextObserver>();
+    o->key = key;
+    o->textHolder = t;
+    return t;
+}
+
 // A round button whose picture is the whole face.
 engine::Button* roundButton(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, float size,
                             const engine::Sprite& face) {
@@ -88,51 +97,60 @@ engine::Button* roundButton(const std::string& name, GameObject* parent, vec2 an
 }
 
 engine::Button* textButton(const std::string& name, GameObject* parent, vec2 pos, vec2 size, const std::string& caption,
-                           vec4 color = vec4(0.16f, 0.45f, 0.85f, 1)) {
+                           const std::string& key, vec4 color = vec4(0.16f, 0.45f, 0.85f, 1)) {
     engine::Image* bg = image(name, parent, {0.5f, 0.5f}, pos, size, color, icons::Panel());
     auto* b = bg->gameObject()->AddComponent<engine::Button>();
     b->targetGraphic = bg;
-    text(name + "Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, 26, caption, engine::TextAnchor::MiddleCenter, kWhite, true);
+    follow(text(name + "Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, 26, caption, engine::TextAnchor::MiddleCenter, kWhite, true),
+           key);
     return b;
 }
 
 // A centred pop-up panel with a title and body text.
+// `key` names its texts in the language table: key + "Title" and key + "Body".
 GameObject* popup(const std::string& name, GameObject* parent, const std::string& title, const std::string& body,
-                  vec2 size = {620, 300}) {
+                  const std::string& key, vec2 size = {620, 300}) {
     engine::Image* bg = image(name, parent, {0.5f, 0.5f}, {0, 20}, size, vec4(0.06f, 0.09f, 0.14f, 0.92f), icons::Panel());
     GameObject* go = bg->gameObject();
-    text("Title", go, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 34, title, engine::TextAnchor::MiddleCenter, kAccent, true);
-    auto* t = text("Body", go, {0.5f, 0.5f}, {0, 5}, {size.x - 60, size.y - 150}, 24, body);
+    follow(text("Title", go, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 34, title, engine::TextAnchor::MiddleCenter, kAccent, true),
+           key + "Title");
+    auto* t = follow(text("Body", go, {0.5f, 0.5f}, {0, 5}, {size.x - 60, size.y - 150}, 24, body), key + "Body");
     t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     go->SetActive(false);
     return go;
 }
 
 // A pop-up closed by its own button (HelpPop).
-GameObject* helpPopup(const std::string& name, GameObject* parent, const std::string& title, const std::string& body) {
-    GameObject* go = popup(name, parent, title, body);
+GameObject* helpPopup(const std::string& name, GameObject* parent, const std::string& title, const std::string& body,
+                      const std::string& key) {
+    GameObject* go = popup(name, parent, title, body, key);
     go->AddComponent<game::HelpPop>();
-    engine::Button* close = textButton("Close", go, {0, -105}, {200, 60}, "OK");
+    engine::Button* close = textButton("Close", go, {0, -105}, {200, 60}, "OK", "HudOK");
     close->onClick.AddCall(go, "Close");
     return go;
 }
 
 // A hint beside the door button: it points at the button and never covers it.
-GameObject* doorHint(const std::string& name, GameObject* parent, const std::string& body) {
+GameObject* doorHint(const std::string& name, GameObject* parent, const std::string& body, const std::string& key) {
     engine::Image* bg = image(name, parent, {1, 0.5f}, {-420, -60}, {380, 90}, vec4(0.06f, 0.09f, 0.14f, 0.85f), icons::Panel(), false);
-    auto* t = text("Body", bg->gameObject(), {0.5f, 0.5f}, {-20, 0}, {320, 80}, 22, body);
+    auto* t = follow(text("Body", bg->gameObject(), {0.5f, 0.5f}, {-20, 0}, {320, 80}, 22, body), key);
     t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     image("Pointer", bg->gameObject(), {1, 0.5f}, {-22, 0}, {36, 36}, kAccent, icons::Arrow(false), false);
     bg->gameObject()->SetActive(false);
     return bg->gameObject();
 }
 
-GameObject* comboHelp(const std::string& name, GameObject* parent, const std::vector<std::pair<std::string, std::string>>& pages) {
+// Page i's texts are key + "Title" + i and key + "Body" + i in the language table (i from 1).
+GameObject* comboHelp(const std::string& name, GameObject* parent, const std::vector<std::pair<std::string, std::string>>& pages,
+                      const std::string& key) {
     GameObject* holder = rect(name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* combo = holder->AddComponent<game::ComboHelp>();
     for (size_t i = 0; i < pages.size(); ++i) {
-        GameObject* page = popup("Page" + std::to_string(i + 1), holder, pages[i].first, pages[i].second);
-        engine::Button* next = textButton("ShowNext", page, {0, -105}, {220, 60}, i + 1 < pages.size() ? "Next" : "OK");
+        GameObject* page = popup("Page" + std::to_string(i + 1), holder, pages[i].first, pages[i].second, key);
+        // The page's texts follow their own numbered keys.
+        for (auto* o : page->GetComponentsInChildren<game::UITextObserver>(true)) o->key += std::to_string(i + 1);
+        const bool last = i + 1 == pages.size();
+        engine::Button* next = textButton("ShowNext", page, {0, -105}, {220, 60}, last ? "OK" : "Next", last ? "HudOK" : "HudNext");
         next->onClick.AddCall(holder, "ShowNext");
         combo->AllHelps.emplace_back(page);
     }
@@ -256,45 +274,48 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
 
     // ---- help pop-ups ----
     gm.AccelHelp = helpPopup("AccelHelp", canvasObj, "Throttle",
-                             "Push the throttle up to set off. The more throttle, the faster the train runs.");
-    gm.SwipeHelp = helpPopup("SwipeHelp", canvasObj, "Look around", "Swipe across the screen to turn the view.");
+                             "Push the throttle up to set off. The more throttle, the faster the train runs.", "HudAccel");
+    gm.SwipeHelp = helpPopup("SwipeHelp", canvasObj, "Look around", "Swipe across the screen to turn the view.", "HudSwipe");
     gm.BrakeHelp = helpPopup("BrakeHelp", canvasObj, "Brake",
-                             "Hold the red brake button to slow down. Stop with the front of the train inside the platform.");
+                             "Hold the red brake button to slow down. Stop with the front of the train inside the platform.", "HudBrake");
     gm.TurnHelp = helpPopup("TurnHelp", canvasObj, "Points",
-                            "Hold the points slider to the side the arrow shows while the train runs onto the junction.");
-    gm.CameraHelp = helpPopup("CameraHelp", canvasObj, "Cameras", "Tap the camera button to change the view.");
+                            "Hold the points slider to the side the arrow shows while the train runs onto the junction.", "HudTurn");
+    gm.CameraHelp = helpPopup("CameraHelp", canvasObj, "Cameras", "Tap the camera button to change the view.", "HudCamera");
     gm.HornXP = helpPopup("HornXP", canvasObj, "Level crossing",
-                          "Hold the horn while you pass the crossing: +250 XP. Stay silent and lose 100 XP.");
+                          "Hold the horn while you pass the crossing: +250 XP. Stay silent and lose 100 XP.", "HudHorn");
     gm.SignalHelpr = helpPopup("SignalHelpr", canvasObj, "Signals",
-                               "A red signal means a train is crossing ahead. Stop before it and wait for green.");
-    gm.DoorHelp1 = doorHint("DoorHelp1", canvasObj, "Tap the door button to let the passengers in.");
-    gm.DoorHelp2 = doorHint("DoorHelp2", canvasObj, "All aboard! Tap again to close the doors.");
+                               "A red signal means a train is crossing ahead. Stop before it and wait for green.", "HudSignal");
+    gm.DoorHelp1 = doorHint("DoorHelp1", canvasObj, "Tap the door button to let the passengers in.", "HudDoorHint1");
+    gm.DoorHelp2 = doorHint("DoorHelp2", canvasObj, "All aboard! Tap again to close the doors.", "HudDoorHint2");
     gm.Combo1 = comboHelp("Combo1", canvasObj,
                           {{"Speed limits", "Signs beside the line set the speed limit shown at the top left."},
-                           {"Checkpoints", "Pass each checkpoint within the limit to earn XP; too fast costs XP."}});
+                           {"Checkpoints", "Pass each checkpoint within the limit to earn XP; too fast costs XP."}},
+                          "HudCombo1");
     gm.Combo2 = comboHelp("Combo2", canvasObj,
                           {{"Stations", "Slow down as the platform comes into view."},
                            {"Stopping", "Stop with the front of the train in the platform's far end."},
-                           {"Passengers", "Open the doors, wait for everyone to board, then close them."}});
+                           {"Passengers", "Open the doors, wait for everyone to board, then close them."}},
+                          "HudCombo2");
 
     // ---- pause and save-point panels ----
     GameObject* pausePanel = rect("PausePanel", canvasObj, {0, 0}, {0, 0}, {0, 0});
     pausePanel->GetComponent<engine::RectTransform>()->Stretch();
     image("Dim", pausePanel, {0.5f, 0.5f}, {0, 0}, {4000, 4000}, vec4(0, 0, 0, 0.55f));
-    text("PausedTitle", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 70}, 56, "PAUSED", engine::TextAnchor::MiddleCenter, kAccent, true);
-    textButton("Resume", pausePanel, {0, 120}, {360, 72}, "Resume")->onClick.AddCall(gameManager, "PauseGame", false);
-    textButton("Replay", pausePanel, {0, 30}, {360, 72}, "Replay")->onClick.AddCall(gameManager, "Replay");
-    textButton("RestartLevel", pausePanel, {0, -60}, {360, 72}, "Restart")->onClick.AddCall(gameManager, "RestartLevel");
-    textButton("Exit", pausePanel, {0, -240}, {360, 72}, "Menu", vec4(0.55f, 0.2f, 0.2f, 1))->onClick.AddCall(gameManager, "Exit");
+    follow(text("PausedTitle", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 70}, 56, "PAUSED", engine::TextAnchor::MiddleCenter, kAccent, true),
+           "HudPaused");
+    textButton("Resume", pausePanel, {0, 120}, {360, 72}, "Resume", "HudResume")->onClick.AddCall(gameManager, "PauseGame", false);
+    textButton("Replay", pausePanel, {0, 30}, {360, 72}, "Replay", "HudReplay")->onClick.AddCall(gameManager, "Replay");
+    textButton("RestartLevel", pausePanel, {0, -60}, {360, 72}, "Restart", "HudRestart")->onClick.AddCall(gameManager, "RestartLevel");
+    textButton("Exit", pausePanel, {0, -240}, {360, 72}, "Menu", "HudMenu", vec4(0.55f, 0.2f, 0.2f, 1))->onClick.AddCall(gameManager, "Exit");
     pausePanel->SetActive(false);
     gm.PausePanel = pausePanel;
 
-    GameObject* save = popup("SavePannel", canvasObj, "Save point", "Go back to the last save point and drive on from there?");
+    GameObject* save = popup("SavePannel", canvasObj, "Save point", "Go back to the last save point and drive on from there?", "HudSave");
     save->AddComponent<PanelToggle>();
-    textButton("StartFromSavePoint", save, {-120, -105}, {220, 60}, "Go back")->onClick.AddCall(gameManager, "StartFromSavePoint");
-    textButton("CloseSave", save, {120, -105}, {220, 60}, "Cancel", vec4(0.4f, 0.4f, 0.45f, 1))->onClick.AddCall(save, "Hide");
+    textButton("StartFromSavePoint", save, {-120, -105}, {220, 60}, "Go back", "HudSaveGoBack")->onClick.AddCall(gameManager, "StartFromSavePoint");
+    textButton("CloseSave", save, {120, -105}, {220, 60}, "Cancel", "HudSaveCancel", vec4(0.4f, 0.4f, 0.45f, 1))->onClick.AddCall(save, "Hide");
     gm.SavePannel = save;
-    engine::Button* offer = textButton("SavePointOffer", pausePanel, {0, -150}, {360, 72}, "Last save point");
+    engine::Button* offer = textButton("SavePointOffer", pausePanel, {0, -150}, {360, 72}, "Last save point", "HudSavePointOffer");
     offer->onClick.AddCall(gameManager, "PauseGame", false);
     offer->onClick.AddCall(save, "Show");
     offer->gameObject()->AddComponent<SaveOfferButton>();

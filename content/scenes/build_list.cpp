@@ -2,6 +2,8 @@
 
 #include "content/level/level_builder.h"
 #include "content/scenes/demo_scene.h"
+#include "content/screens/loading_scene.h"
+#include "content/screens/menu_scene.h"
 #include "content/scenes/startup_scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -11,6 +13,8 @@ void RegisterScenes() {
     engine::SceneManager::ClearBuild();
     // Build index 0: where every run starts.
     engine::SceneManager::AddToBuild(kStartupScene, BuildStartupScene);
+    engine::SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
+    engine::SceneManager::AddToBuild(kLoadingScene, BuildLoadingScene);
     content::AddLevelScenes();
     // A look at the renderer; kept last so the game's own build indexes never move.
     engine::SceneManager::AddToBuild("Demo", BuildDemoScene);

@@ -44,6 +44,9 @@ inline constexpr const char* ValueToAdd = "ValueToAdd";
 inline constexpr const char* CanSpin = "CanSpin";
 inline constexpr const char* NoOfTimesSpin = "NoOfTimesSpin";
 inline constexpr const char* CanPlayDailyChallenge = "CanPlayDailyChallenge";
+// Device day number (days since 1970, local) of the last menu start: lets the day-of-month
+// arithmetic above carry a streak across the end of a month or a year.
+inline constexpr const char* DailyBonusLastDay = "DailyBonusLastDay";
 
 // Daily reward calendar (shares "TotalDays" with the daily bonus, with another meaning)
 inline constexpr const char* PlayDate = "PlayDate";

@@ -1,26 +1,17 @@
 #include "game/level/outside/outside_calls.h"
 
-#include <vector>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/progression/bg_sound_manager.h"
+#include "game/progression/loading_page.h"
+#include "game/progression/screen_fade.h"
 
 namespace game::outside {
 
 namespace {
 
-std::string& Target() {
-    static std::string target = "Menu";
-    return target;
-}
-
 void Note(const std::string& call) { engine::Debug::Log("outside: " + call); }
-
-// The receivers are found by their class names, so the level needs none of them to be built.
-engine::Component* Find(const char* className) {
-    return engine::World::Get().FindComponentByClass(className, false);
-}
 
 // Calls one component's operation by name; other components on its object are not reached.
 void Call(engine::Component* c, const std::string& op, const engine::Arg& arg = {}) {
@@ -33,14 +24,11 @@ void ToHub(const std::string& op) {
     if (engine::GameObject* hub = engine::GameObject::Find("PluginManager")) hub->SendMessage(op);
 }
 
-engine::Component* SoundManager() { return Find("BGSoundManager"); }
+BGSoundManager* SoundManager() { return BGSoundManager::instance.get(); }
 
-// The sound manager's sources in component order: 0 music, 1 effects, 2 station ambience.
 engine::AudioSource* SoundSource(size_t index) {
-    engine::Component* manager = SoundManager();
-    if (!manager) return nullptr;
-    std::vector<engine::AudioSource*> sources = manager->gameObject()->GetComponents<engine::AudioSource>();
-    return index < sources.size() ? sources[index] : nullptr;
+    BGSoundManager* manager = SoundManager();
+    return manager ? manager->Source(index) : nullptr;
 }
 
 }  // namespace
@@ -49,15 +37,16 @@ void RequestInterstitial() { ToHub("RequestInterstitial"); }
 void RequestRewardedVideoAd() { ToHub("RequestRewardedVideoAd"); }
 void ShowInterstialAd() { ToHub("ShowInterstialAd"); }
 void ShowLevelFailedInterstitialAd() { ToHub("ShowLevelFailedInterstitialAd"); }
+void CallHub(const std::string& op) { ToHub(op); }
 
 void SendAnalytics(const std::string& eventName) {
     Note("SendAnalytics " + eventName);
-    Call(Find("GameAnalytics_Handler_Halvex"), "TrackCustomEvent", eventName);
+    Call(engine::World::Get().FindComponentByClass("GameAnalytics_Handler_Halvex", false), "TrackCustomEvent", eventName);
 }
 
 void PlaySoundEffect(int index) {
     Note("PlaySoundEffect " + std::to_string(index));
-    Call(SoundManager(), "PlaySound", index);
+    if (BGSoundManager* m = SoundManager()) m->PlaySound(index);
 }
 
 void StopEffectsSource() {
@@ -72,30 +61,33 @@ void StopMusic() {
 
 void PlayPlayAreaSound() {
     Note("PlayPlayAreaSound");
-    Call(SoundManager(), "PlayAreaRRSound");
+    if (BGSoundManager* m = SoundManager()) m->PlayAreaRRSound();
 }
 
 void StopPlayAreaSound() {
     Note("StopPlayAreaSound");
-    Call(SoundManager(), "StopAreaRRSound");
+    if (BGSoundManager* m = SoundManager()) m->StopAreaRRSound();
 }
 
 void PlayDoorSound(bool open) {
     Note(open ? "PlayDoorSound open" : "PlayDoorSound close");
-    Call(SoundManager(), open ? "PlayDoorOpenSound" : "PlayDoorCloseSound");
+    if (BGSoundManager* m = SoundManager()) {
+        if (open) m->PlayDoorOpenSound();
+        else m->PlayDoorCloseSound();
+    }
 }
 
 void FadeIn() {
     Note("FadeIn");
-    Call(Find("screenfade"), "FadeIn", 1);
+    if (screenfade* f = screenfade::instance.get()) f->FadeIn(1);
 }
 
 void SetLoadingTarget(const std::string& sceneName) {
     Note("SetLoadingTarget " + sceneName);
-    Target() = sceneName;
+    loadingpage::LevelToGO = sceneName;
 }
 
-const std::string& LoadingTarget() { return Target(); }
+const std::string& LoadingTarget() { return loadingpage::LevelToGO; }
 
 bool HasSoundManager() { return SoundManager() != nullptr; }
 

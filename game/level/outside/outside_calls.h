@@ -1,8 +1,9 @@
 #pragma once
 // The driving level's calls into services that live outside it: the service hub's ads, the
 // analytics design events, the background-sound manager, the screen fader and the loading
-// screen's target. Each call logs "outside: <call>" and reaches its receiver by name when that
-// receiver exists; without one it does nothing else, so a level runs without those services.
+// screen's target. Each call logs "outside: <call>" and reaches its receiver when that receiver
+// exists (the hub and analytics by name, the sound manager and the fader through their
+// instances); without one it does nothing else, so a level runs without those services.
 #include <string>
 
 namespace game::outside {
@@ -12,6 +13,8 @@ void RequestInterstitial();
 void RequestRewardedVideoAd();
 void ShowInterstialAd();
 void ShowLevelFailedInterstitialAd();
+// Any other operation of the hub, by name (the menu's achievements, leaderboard, more games).
+void CallHub(const std::string& op);
 
 // A design event for the analytics back-end that takes the game's own events.
 void SendAnalytics(const std::string& eventName);
