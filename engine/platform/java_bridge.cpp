@@ -167,6 +167,10 @@ JavaValue ToJava(const AndroidJavaObject& o) { return o.ref(); }
 
 const std::vector<StartedIntent>& StartedIntents() { return S().intents; }
 void ClearStartedIntents() { S().intents.clear(); }
+void RecordStartedIntent(StartedIntent intent) {
+    intent.t = Time::realtimeSinceStartupAsDouble();
+    S().intents.push_back(std::move(intent));
+}
 
 // ---- AndroidJavaObject ----
 

@@ -194,6 +194,8 @@ struct StartedIntent {
     std::map<std::string, std::string> extras;
 };
 const std::vector<StartedIntent>& StartedIntents();
+// For stand-ins that start intents of their own (a plugin's share); stamps the time. Main thread.
+void RecordStartedIntent(StartedIntent intent);
 void ClearStartedIntents();
 
 // ---- template definitions ----

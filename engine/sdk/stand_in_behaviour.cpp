@@ -19,6 +19,7 @@ const Names kNames[] = {
     {"audience", "Audience Network", "FACEBOOK"}, {"applovin", "AppLovin", "APPLOVIN"},
     {"facebook", "Facebook", ""},          {"twitter", "Twitter", ""},
     {"gameservice", "Play Games", ""},     {"push", "OneSignal", ""},
+    {"plugin", "Native plugin", ""},
     {"gameanalytics", "GameAnalytics", ""}, {"crashlytics", "Crashlytics", ""},
     {"engineanalytics", "Engine Analytics", ""},
 };
@@ -43,6 +44,12 @@ std::string ServiceKey(const std::string& name) {
     for (const Names& n : kNames)
         if (name == n.key || (n.slot[0] && name == n.slot) || lower(name) == lower(n.display)) return n.key;
     return {};
+}
+
+std::string SlotName(const std::string& serviceKey) {
+    for (const Names& n : kNames)
+        if (serviceKey == n.key && n.slot[0]) return n.slot;
+    return serviceKey;
 }
 
 std::string DisplayName(const std::string& serviceKey) {

@@ -26,6 +26,8 @@ Behaviour BehaviourOf(const std::string& service);
 // network's slot name ("ADMOB", "ENGINE", "VUNGLE", "IRONSOURCE", "FACEBOOK", "APPLOVIN") or the
 // service's display name. Empty when unknown.
 std::string ServiceKey(const std::string& name);
+// The ad slot's name of an ad network ("ADMOB", ...); the key itself for other services.
+std::string SlotName(const std::string& serviceKey);
 // The name a placeholder shows for the service ("AdMob", "Vungle", ...).
 std::string DisplayName(const std::string& serviceKey);
 
