@@ -1,5 +1,7 @@
 // AdMob on a desktop: interstitials, the rewarded-video object and banners fill after the
 // configured latency, and show the placeholder panel.
+#include <algorithm>
+
 #include "engine/core/class_info.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/world.h"
@@ -220,9 +222,11 @@ public:
         return std::make_shared<Banner>(id, size, anchor, pos);
     }
     std::shared_ptr<BannerView> CreateBanner(const std::string& id, AdSize size, int x, int y) override {
-        // From the top left of the screen; a position past the edge is kept on screen, as the
-        // SDK keeps a banner inside the safe area.
-        return std::make_shared<Banner>(id, size, glm::vec2(0, 1), glm::vec2(float(x) + size.width / 2.0f, -float(y) - size.height / 2.0f));
+        // From the top left of the screen (the 1280 x 800 reference); a position past an edge
+        // is kept on screen against that edge.
+        float left = std::clamp(float(x), 0.0f, std::max(0.0f, 1280.0f - float(size.width)));
+        float top = std::clamp(float(y), 0.0f, std::max(0.0f, 800.0f - float(size.height)));
+        return std::make_shared<Banner>(id, size, glm::vec2(0, 1), glm::vec2(left + size.width / 2.0f, -top - size.height / 2.0f));
     }
 
 private:

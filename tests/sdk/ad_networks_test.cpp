@@ -14,6 +14,7 @@
 #include "engine/platform/platform_record.h"
 #include "engine/platform/vungle_sdk.h"
 #include "engine/sdk/answer_queue.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/sdk/sdk_test_support.h"
 
 namespace engine::sdktest {
@@ -312,6 +313,10 @@ TEST_F(Banners, ABannerShowsItsStripOnceLoadedAndGoesWithItsObject) {
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(banner->visible());
     EXPECT_TRUE(Shown("SdkBanner"));
+    // Asked for far past the right edge, it sits against it.
+    auto* rt = GameObject::Find("SdkBanner")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 1280.0f - 150.0f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, -55.0f - 125.0f);
     banner->Hide();
     Frames(1);
     EXPECT_FALSE(Shown("SdkBanner"));
