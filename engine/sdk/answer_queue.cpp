@@ -120,15 +120,15 @@ void AnswerQueue::RunDue() {
     const double now = Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance;
     std::vector<Timed> due;
     {
-    std::lock_guard lock(s.timedMutex);
-    for (auto it = s.timed.begin(); it != s.timed.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = s.timed.erase(it);
-        } else {
-            ++it;
+        std::lock_guard lock(s.timedMutex);
+        for (auto it = s.timed.begin(); it != s.timed.end();) {
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = s.timed.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
     }
     std::sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Timed& t : due) {
