@@ -22,6 +22,8 @@ void RegisterBuiltins();
 void RegisterUiSteps();
 // The "requests" section.
 void RegisterNetSections();
+// The "sdk" step and the report's platform sections ("native", "ads", "analytics", "toasts", "sdk").
+void RegisterSdkSteps();
 // EngineController, Timer and the level table in the report's fields.
 void RegisterLevelReport();
 

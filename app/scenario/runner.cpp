@@ -95,6 +95,7 @@ int RunFile(const std::string& path, const Options& options) {
     if (registry().steps.empty()) {
         RegisterBuiltins();
         RegisterUiSteps();
+        RegisterSdkSteps();
         RegisterLevelReport();
         app::autopilot::RegisterScenarioSupport();
     }
