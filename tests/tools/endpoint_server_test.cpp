@@ -23,6 +23,10 @@
 
 extern char** environ;
 
+// The thread sanitizer reads this at start-up. Debian's cpp-httplib is built without the
+// sanitizer, so the server's own worker threads look racy to it; our code stays checked.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+
 namespace tools {
 namespace {
 
