@@ -1,5 +1,8 @@
 #include "framework/services/game_data.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +96,11 @@ bool WriteGameDataFile(const std::string& path, const GameData& data, std::strin
             std::remove(temp.c_str());
             return false;
         }
+    }
+    // On disk before it replaces the old file, so a power cut leaves one whole record or the other.
+    if (const int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
