@@ -71,6 +71,9 @@ protected:
         port = BindLoopback(*server, 0);
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server->listen_after_bind(); });
+        // A stop before the listening loop has begun would be missed and the loop would never end.
+        for (int i = 0; i < 10000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server->is_running());
     }
 
     void stop() {
