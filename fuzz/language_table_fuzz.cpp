@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/localization/text_reader.h"
+#include "game/localization/language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto languages = Localization::TextReader::ParseTable(text);
+    const auto languages = game::Localization::ParseLanguageTable(std::string(text));
     const std::string_view header = text.substr(0, text.find('\n'));
     std::size_t cells = 1;
     for (char c : header) cells += c == '\t';
