@@ -4,6 +4,7 @@
 #include "app/scenario/scenario.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
+#include "game/progression/level_complete.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace app::scenario {
@@ -14,6 +15,11 @@ void RegisterLevelReport() {
     RegisterReportedClass("EngineController", [] { return game::EngineController::instance.get(); });
     RegisterReportedClass("Timer", [] { return game::Timer::instance.get(); });
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
+    RegisterReportedClass("LevelComplete", [] { return game::LevelComplete::Inst.get(); });
+    RegisterReportedClass("LevelFail");
+    RegisterReportedClass("newTrainSelection");
+    RegisterReportedClass("LevelSelection");
+    RegisterReportedClass("levelmanager");
 }
 
 }  // namespace app::scenario
