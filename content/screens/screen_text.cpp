@@ -10,11 +10,11 @@ std::vector<MadeText>& Made() {
     return made;
 }
 
-void Note(const std::string& object, const std::string& key) {
+void Note(const std::string& object, const std::string& key, const std::string& english) {
     if (key.empty()) return;
     for (const MadeText& m : Made())
         if (m.object == object && m.key == key) return;
-    Made().push_back({object, key});
+    Made().push_back({object, key, english});
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
     t->raycastTarget = false;
     t->horizontalOverflow = style.wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
     if (style.bold) t->fontStyle = engine::FontStyle::Bold;
-    Note(name, localizationKey);
+    Note(name, localizationKey, englishText);
     return t;
 }
 
@@ -48,7 +48,7 @@ engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name,
     t->fontSize = fontSize;
     t->characterSize = characterSize;
     t->color = color;
-    Note(name, localizationKey);
+    Note(name, localizationKey, englishText);
     return t;
 }
 

@@ -34,6 +34,7 @@ engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name,
 struct MadeText {
     std::string object;
     std::string key;
+    std::string english;
 };
 // The keyed texts made so far in this run, in order (for the language switch and for tests).
 const std::vector<MadeText>& MadeTexts();
