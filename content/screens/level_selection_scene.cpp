@@ -212,18 +212,14 @@ void BuildLevelSelectionScene() {
             button->StarImages.emplace_back(star);
         }
         const std::string number = std::to_string(i + 1);
-        // The number on the plate, over a dark copy of itself that reads as its shadow.
-        // 3D text is laid out with y down; a mirrored scale stands it upright facing the camera.
-        const glm::quat upright = facing;
-        engine::TextMesh* shadow = MakeText3D(marker->transform(), "MarkerNumberShadow", "", number, {0.025f, 0.725f, -0.095f},
-                                              64, 0.07f, {0.02f, 0.03f, 0.06f, 1});
-        shadow->gameObject()->transform()->SetRotation(upright);
-        shadow->gameObject()->transform()->SetLocalScale({1, -1, 1});
-        button->LevelText2 = shadow;
+        // The number on the plate, and small again on the foot of the post.
         engine::TextMesh* front = MakeText3D(marker->transform(), "MarkerNumber", "", number, {0, 0.75f, -0.11f}, 64, 0.07f,
                                              {1.0f, 1.0f, 1.0f, 1});
-        front->gameObject()->transform()->SetRotation(upright);
-        front->gameObject()->transform()->SetLocalScale({1, -1, 1});
+        front->gameObject()->transform()->SetRotation(facing);
+        engine::TextMesh* foot = MakeText3D(marker->transform(), "MarkerNumberFoot", "", number, {0, 0.07f, -0.24f}, 32,
+                                            0.03f, {0.95f, 0.95f, 0.95f, 1});
+        foot->gameObject()->transform()->SetRotation(facing);
+        button->LevelText2 = foot;
         button->LevelText = front;
     }
 
