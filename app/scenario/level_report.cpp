@@ -7,6 +7,7 @@
 #include "game/level/train/train_self_controll.h"
 #include "game/localization/language_handler.h"
 #include "game/progression/free_gift_count_down.h"
+#include "game/progression/level_complete.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace app::scenario {
@@ -20,6 +21,11 @@ void RegisterLevelReport() {
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
     RegisterReportedClass("FreeGiftCountDown", [] { return game::FreeGiftCountDown::instance.get(); });
     RegisterReportedClass("LanguageHandler");
+    RegisterReportedClass("LevelComplete", [] { return game::LevelComplete::Inst.get(); });
+    RegisterReportedClass("LevelFail");
+    RegisterReportedClass("newTrainSelection");
+    RegisterReportedClass("LevelSelection");
+    RegisterReportedClass("levelmanager");
 }
 
 }  // namespace app::scenario

@@ -2,8 +2,12 @@
 
 #include "content/level/level_builder.h"
 #include "content/scenes/demo_scene.h"
+#include "content/screens/level_complete_scene.h"
+#include "content/screens/level_fail_scene.h"
+#include "content/screens/level_selection_scene.h"
 #include "content/screens/loading_scene.h"
 #include "content/screens/menu_scene.h"
+#include "content/screens/train_selection_scene.h"
 #include "content/scenes/startup_scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -14,8 +18,12 @@ void RegisterScenes() {
     // Build index 0: where every run starts.
     engine::SceneManager::AddToBuild(kStartupScene, BuildStartupScene);
     engine::SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
+    engine::SceneManager::AddToBuild(kTrainSelectionScene, BuildTrainSelectionScene);
+    engine::SceneManager::AddToBuild(kLevelSelectionScene, BuildLevelSelectionScene);
     engine::SceneManager::AddToBuild(kLoadingScene, BuildLoadingScene);
     content::AddLevelScenes();
+    engine::SceneManager::AddToBuild(kLevelCompleteScene, BuildLevelCompleteScene);
+    engine::SceneManager::AddToBuild(kLevelFailScene, BuildLevelFailScene);
     // A look at the renderer; kept last so the game's own build indexes never move.
     engine::SceneManager::AddToBuild("Demo", BuildDemoScene);
 }

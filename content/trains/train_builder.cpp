@@ -383,6 +383,29 @@ void WheelSpinner::LateUpdate() {
         if (engine::Transform* t = h.get()) t->SetLocalRotation(q);
 }
 
+GameObject* BuildTrainModel(int number, Transform* parent) {
+    const TrainSpec& s = Train(number);
+    const Palette pal = MakePalette();
+    GameObject* root = GameObject::Create(s.name, parent);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Loco";
+    addLoco(*mesh, s);
+    for (float bz : {-kLocoLength / 2 + 3.6f, kLocoLength / 2 - 3.6f})
+        for (float az : {-1.2f, 1.2f}) {
+            Mesh wheels;
+            addWheelset(wheels);
+            mesh->Append(wheels, At({0, kAxleHeight, bz + az}));
+        }
+    MeshObject("LocoBody", mesh, pal.painted, root->transform());
+    auto glass = std::make_shared<Mesh>();
+    glass->name = "CabGlass";
+    addCabGlass(*glass);
+    auto glassMat = MakeMaterial("Unlit");
+    glassMat->renderQueue = engine::RenderQueue::Transparent;
+    MeshObject("CabGlass", glass, glassMat, root->transform());
+    return root;
+}
+
 float TrainLength(int number) {
     const TrainSpec& s = Train(number);
     return s.coaches * (kCoachLength + kGap) + kLocoLength;

@@ -57,6 +57,10 @@ struct TrainObjects {
 // deactivates it, as the level controller expects.
 TrainObjects BuildPlayerTrain(int number, engine::Transform* parent, engine::TrackSegment* segment, float distance);
 
+// Train `number`'s locomotive for show (the showroom): its body, glazing and wheel sets under
+// `parent`, centred on the parent with the nose at +z; no bodies, colliders or controls.
+engine::GameObject* BuildTrainModel(int number, engine::Transform* parent);
+
 // Length from the train root (rear buffer) to the front of "EngineCollider".
 float TrainLength(int number);
 

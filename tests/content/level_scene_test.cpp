@@ -377,6 +377,9 @@ TEST_F(LevelScene, ATrainThatLeavesTheRailsComesDownOnTheGroundAndTheLevelFails)
     ASSERT_TRUE(rail && rail->onRails());
     rail->Derail();
     Run(3.0);
+    // The failure screen has replaced the level by now: read the result the controller left.
+    gm = game::EngineController::instance.get();
+    ASSERT_TRUE(gm);
     EXPECT_EQ(gm->State, game::Gamestate::LevelFailed);
     EXPECT_EQ(gm->failTyepe, game::FailType::Crashed);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelFailCondition"), 2);

@@ -1,0 +1,57 @@
+#include "content/screens/screen_text.h"
+
+#include "engine/ui/rect_transform.h"
+
+namespace content::screens {
+
+namespace {
+std::vector<MadeText>& Made() {
+    static std::vector<MadeText> made;
+    return made;
+}
+
+void Note(const std::string& object, const std::string& key, const std::string& english) {
+    if (key.empty()) return;
+    for (const MadeText& m : Made())
+        if (m.object == object && m.key == key) return;
+    Made().push_back({object, key, english});
+}
+}  // namespace
+
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, const std::string& localizationKey,
+                       const std::string& englishText, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                       const TextStyle& style) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    auto* t = go->AddComponent<engine::Text>();
+    t->text = englishText;
+    t->fontSize = style.fontSize;
+    t->color = style.color;
+    t->alignment = style.align;
+    t->raycastTarget = false;
+    t->horizontalOverflow = style.wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+    if (style.bold) t->fontStyle = engine::FontStyle::Bold;
+    Note(name, localizationKey, englishText);
+    return t;
+}
+
+engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name, const std::string& localizationKey,
+                             const std::string& englishText, glm::vec3 localPosition, int fontSize, float characterSize,
+                             glm::vec4 color) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPosition);
+    auto* t = go->AddComponent<engine::TextMesh>();
+    t->text = englishText;
+    t->fontSize = fontSize;
+    t->characterSize = characterSize;
+    t->color = color;
+    Note(name, localizationKey, englishText);
+    return t;
+}
+
+const std::vector<MadeText>& MadeTexts() { return Made(); }
+
+}  // namespace content::screens

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace content {
+inline const std::string kTrainSelectionScene = "TrainSelection";
+// The showroom: the six trains on a turntable under the orbiting camera, each with its title,
+// specification panel and price; buy, continue, free coins and back.
+void BuildTrainSelectionScene();
+}  // namespace content

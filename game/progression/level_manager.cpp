@@ -1,0 +1,7 @@
+#include "game/progression/level_manager.h"
+
+namespace game {
+
+RR_REGISTER(levelmanager) {}
+
+}  // namespace game

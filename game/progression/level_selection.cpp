@@ -1,0 +1,7 @@
+#include "game/progression/level_selection.h"
+
+namespace game {
+
+RR_REGISTER(LevelSelection) {}
+
+}  // namespace game

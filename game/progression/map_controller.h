@@ -1,0 +1,66 @@
+#pragma once
+// The level map's controller, shared by the two map classes (`levelmanager`, `LevelSelection`),
+// which differ only in the analytics event of their back button.
+//
+// When it wakes it reads the stored progress once, sets up the markers, runs the toy train to the
+// newest level and opens that level's pop-up 2 s later. Each frame a drag scrolls the camera
+// sideways with a lag and a still tap on an unlocked marker opens its pop-up.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/mono_behaviour.h"
+
+namespace game {
+
+class MapController : public engine::MonoBehaviour {
+    RR_COMPONENT(MapController, engine::MonoBehaviour)
+public:
+    engine::Handle<engine::GameObject> LevelContainer;
+    engine::Handle<engine::GameObject> PathsContainer;
+    std::vector<engine::Handle<engine::GameObject>> AllLevels;
+    std::vector<engine::Handle<engine::GameObject>> AllPaths;
+    std::vector<engine::Handle<engine::Transform>> PathtoGo;
+    int LevelToGo = 1;
+    engine::Handle<engine::GameObject> Train;
+    engine::Handle<engine::GameObject> MyCam;
+    float xPrev = 0;
+    float xCur = 0;
+    float xDif = 0;
+    bool Dragging = false;
+    static inline int LevelSelected = 0;
+    int LevelsUnlocked = 0;
+    std::vector<int> StarsArray = std::vector<int>(15, 0);
+    engine::Handle<engine::GameObject> freeClaim;
+    engine::Handle<engine::GameObject> FreeGift;
+    engine::Handle<engine::GameObject> FreeGiftChild;
+    engine::Handle<engine::GameObject> Objective;
+    engine::Handle<engine::AudioSource> btnclicksnd;
+
+    static constexpr int kMapLevels = 15;
+    static constexpr float kCamMinX = 3.6f;
+    static constexpr float kCamMaxX = 34.61f;
+
+    void Awake() override;
+    void Update() override;
+
+    float ClampPos(float x);
+    void AutoObjective();
+    void GotoLevl(int levelnum);
+    void Back();
+    void showfreegift();
+    void ClaimFreeGift();
+    void GetFreeCoins();
+
+protected:
+    // "levelmanager:Back" or "LevelSelection:Back".
+    virtual std::string BackEvent() const { return "LevelSelection:Back"; }
+
+private:
+    void Click();
+    bool GiftShown() const;
+    class ObjectivePopUp* PopUp() const;
+    void OpenPopUp(int level);
+};
+
+}  // namespace game

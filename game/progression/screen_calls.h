@@ -1,0 +1,34 @@
+#pragma once
+// The result screens', map's and showroom's calls into the service hub, the analytics back-end
+// and the platform's link opener. Hub calls are named messages to the object "PluginManager"
+// (each logs "hub: <call>" first); without that object nothing else happens, so the screens run
+// before the hub exists.
+#include <string>
+
+namespace game::screens {
+
+// Rewarded-video placements as the hub counts them.
+inline constexpr int kDoubleRewardVideo = 1;
+inline constexpr int kCoinsVideo = 4;
+// Share targets as the hub counts them.
+inline constexpr int kShareFacebook = 0;
+inline constexpr int kShareCommon = 4;
+
+void ShowLevelCompletedInterstitialAd();
+void ShowLevelFailedInterstitialAd();
+void ShowRewardedVideoAd(int placement);
+// One message carries both values: "<id>,<score>".
+void PushScoreToLeaderboard(const std::string& id, int score);
+void UnlockAchievment(const std::string& id);
+void NativeShare(int target);
+
+void Analytics(const std::string& eventName);
+
+// Settings of the game (overridable with --set): leaderboard, achievements, store links.
+std::string LeaderBoardSetting();
+std::string AchievementSetting(int index);  // 0 to 4
+std::string StoreDetailsLink();    // "market://details?id=" + the app's package id
+std::string PublisherSearchLink(); // "market://search?q=pub:" + the publisher name
+void OpenLink(const std::string& uri);
+
+}  // namespace game::screens

@@ -1,0 +1,131 @@
+// What the screens are made of: every keyed text is in the text list with the same English, the
+// rewards agree with the shipped levels, the reward's star scaling, and the pop-up's targets and
+// clock for a level the table has and one it has not.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/runtime.h"
+#include "content/level/level_table.h"
+#include "content/screens/screen_economy.h"
+#include "content/screens/screen_text.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "game/progression/level_complete.h"
+#include "game/progression/objective_pop_up.h"
+
+namespace {
+
+class ScreenContent : public ::testing::Test {
+protected:
+    std::filesystem::path data;
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() / ("railrun-screen-content-" + std::to_string(::getpid()));
+        app::RunOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        ASSERT_TRUE(app::Runtime::Init(o));
+        engine::Debug::SetEchoToStderr(false);
+    }
+    void TearDown() override {
+        app::Runtime::Shutdown();
+        engine::Debug::SetEchoToStderr(true);
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+std::map<std::string, std::string> ReadTexts() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(SCREEN_TEXTS);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return out;
+}
+
+TEST_F(ScreenContent, EveryKeyedTextOfTheScreensIsListedWithItsEnglish) {
+    const auto listed = ReadTexts();
+    ASSERT_FALSE(listed.empty());
+    for (const char* scene : {"LevelComplete", "LevelFail", "LevelSelection", "TrainSelection"}) {
+        ASSERT_TRUE(engine::SceneManager::LoadScene(scene)) << scene;
+        engine::World::Get().Frame(1.0 / 60);
+    }
+    const auto& made = content::screens::MadeTexts();
+    ASSERT_GT(made.size(), 20u);
+    for (const auto& m : made) {
+        auto it = listed.find(m.key);
+        ASSERT_NE(it, listed.end()) << m.key << " (" << m.object << ") is not in screen_texts.tsv";
+        EXPECT_EQ(it->second, m.english) << m.key;
+    }
+}
+
+TEST(ScreenEconomy, RewardsAgreeWithTheShippedLevelsAndRiseToTheLast) {
+    const auto& rewards = content::screens::LevelRewards();
+    ASSERT_EQ(rewards.size(), 15u);
+    for (const auto& level : content::LevelTable()) {
+        ASSERT_LE(level.level, 15);
+        EXPECT_EQ(rewards[size_t(level.level - 1)], level.reward) << "level " << level.level;
+    }
+    EXPECT_TRUE(std::is_sorted(rewards.begin(), rewards.end()));
+    const auto& prices = content::screens::TrainPrices();
+    ASSERT_EQ(prices.size(), 6u);
+    EXPECT_EQ(prices[0], 0);
+    EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
+}
+
+TEST(LevelCompleteReward, StarsScaleTheRewardTruncatedTowardZero) {
+    struct Row {
+        int reward, stars, paid;
+    };
+    for (Row r : {Row{1000, 3, 1000}, Row{1000, 2, 750}, Row{1000, 1, 500}, Row{1000, 0, 333}, Row{500, 0, 166},
+                  Row{750, 2, 562}, Row{3000, 0, 1000}})
+        EXPECT_EQ(game::LevelComplete::ScaledReward(r.reward, r.stars), r.paid) << r.reward << " with " << r.stars;
+}
+
+TEST_F(ScreenContent, PopUpShowsTargetsStopsAndClockAndEmptiesForALevelItHasNot) {
+    engine::GameObject* go = engine::GameObject::Create("Objective");
+    auto* popUp = go->AddComponent<game::ObjectivePopUp>();
+    auto text = [&](const char* name) {
+        engine::GameObject* t = engine::GameObject::Create(name, go->transform());
+        return engine::Handle<engine::Text>(t->AddComponent<engine::Text>());
+    };
+    popUp->Star1Target = text("Star1Target");
+    popUp->Star2Target = text("Star2Target");
+    popUp->Star3Target = text("Star3Target");
+    popUp->StopsText = text("StopsText");
+    popUp->TimeText = text("TimeText");
+    popUp->LevelText = text("LevelText");
+    popUp->PlayButton = engine::GameObject::Create("GotoLeve", go->transform());
+    popUp->maxXP = {600, 275};
+    popUp->TotalTime = {95, 600};
+    popUp->TotalStops = {2, 3};
+
+    struct Row {
+        int level;
+        const char *one, *two, *three, *stops, *time;
+        bool playable;
+    };
+    for (Row r : {Row{1, "200XP", "400XP", "600XP", "2", "1:35", true}, Row{2, "91XP", "183XP", "275XP", "3", "10:00", true},
+                  Row{3, "--", "--", "--", "--", "--", false}, Row{0, "--", "--", "--", "--", "--", false}}) {
+        popUp->ShowObjective(r.level);
+        EXPECT_EQ(popUp->LevelText->text, "Level " + std::to_string(r.level));
+        EXPECT_EQ(popUp->Star1Target->text, r.one) << r.level;
+        EXPECT_EQ(popUp->Star2Target->text, r.two) << r.level;
+        EXPECT_EQ(popUp->Star3Target->text, r.three) << r.level;
+        EXPECT_EQ(popUp->StopsText->text, r.stops) << r.level;
+        EXPECT_EQ(popUp->TimeText->text, r.time) << r.level;
+        EXPECT_EQ(popUp->PlayButton->activeSelf(), r.playable) << r.level;
+    }
+}
+
+}  // namespace
