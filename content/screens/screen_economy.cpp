@@ -1,10 +1,20 @@
 #include "content/screens/screen_economy.h"
 
+#include "content/level/level_table.h"
+
 namespace content::screens {
 
 const std::vector<int>& LevelRewards() {
-    static const std::vector<int> rewards = {500,  750,  1000, 1150, 1300, 1450, 1600, 1750,
-                                             1900, 2050, 2250, 2450, 2650, 2800, 3000};
+    // The level table is the one source of what a level pays; read once per run.
+    static const std::vector<int> rewards = [] {
+        std::vector<int> out;
+        for (const auto& level : content::LevelTable()) {
+            if (level.level < 1) continue;
+            if (out.size() < size_t(level.level)) out.resize(size_t(level.level), 0);
+            out[size_t(level.level - 1)] = level.reward;
+        }
+        return out;
+    }();
     return rewards;
 }
 

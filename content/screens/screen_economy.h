@@ -6,7 +6,7 @@
 
 namespace content::screens {
 
-// Entry level - 1; the shipped levels' own files carry the same rewards.
+// Entry level - 1, from the level table (content/levels/levels.json).
 const std::vector<int>& LevelRewards();
 // Entry train - 1; train 1 is owned from the start.
 const std::vector<int>& TrainPrices();
