@@ -30,6 +30,7 @@ const Chain kChains[] = {
     {"MenuPagesAndBackKey", {"menu_pages.json"}},
     {"LoadingWithoutTargetOpensMenu", {"loading_default.json"}},
     {"LoadingFillsThenOpensTheLevel", {"loading_level.json"}},
+    {"FirstRunFromBootToTheSecondLevel", {"flow_boot_to_second_level.json"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chains, ProgressionScenario, ::testing::ValuesIn(kChains),
