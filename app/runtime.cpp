@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/settings.h"
+#include "engine/sdk/desktop_sdks.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/player_prefs.h"
@@ -49,6 +50,8 @@ bool Runtime::Init(const RunOptions& o) {
     Physics::Install();
     Net::Install();
     Net::ClearRequestLog();
+    // Fresh stand-ins for every run: nothing loaded, nobody signed in, empty records.
+    sdk::InstallDesktopStandIns();
     content::Sounds::Register();
     Time::SetRealtimeFromFrames(o.headless);
     Input::Reset();

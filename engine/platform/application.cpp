@@ -14,6 +14,7 @@ struct State {
     bool online = true;
     bool headless = false;
     bool quit = false;
+    int sleepTimeout = Application::kSystemSetting;
     std::vector<std::pair<double, std::string>> opened;
     std::function<void(const std::string&)> handler;
 };
@@ -26,7 +27,10 @@ State& S() {
 std::string Application::version() { return Settings::GetString("app.version", RAILRUN_VERSION); }
 std::string Application::identifier() { return Settings::GetString("app.identifier", "com.railrun.game"); }
 std::string Application::productName() { return Settings::GetString("app.productName", "Rail Run"); }
-std::string Application::persistentDataPath() { return DataFolder(); }
+std::string Application::persistentDataPath() {
+    std::string s = Settings::GetString("app.dataPath");
+    return s.empty() ? DataFolder() : s;
+}
 
 std::string Application::systemLanguage() {
     std::string s = Settings::GetString("device.language");
@@ -42,9 +46,33 @@ std::string Application::systemLanguage() {
 
 std::string Application::deviceModel() { return Settings::GetString("device.model", "Desktop"); }
 
+std::string Application::osArch() {
+    std::string s = Settings::GetString("device.osArch");
+    if (!s.empty()) return s;
+    // As an Android device with this processor reports it.
+#if defined(__x86_64__)
+    return "x86_64";
+#elif defined(__aarch64__)
+    return "aarch64";
+#elif defined(__arm__)
+    return "armv7l";
+#elif defined(__i386__)
+    return "i686";
+#else
+    return "unknown";
+#endif
+}
+
 NetworkReachability Application::internetReachability() {
+    std::string set = Settings::GetString("device.reachability");
+    if (set == "none") return NetworkReachability::NotReachable;
+    if (set == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (set == "lan") return NetworkReachability::ReachableViaLocalAreaNetwork;
     return S().online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+
+void Application::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
+int Application::sleepTimeout() { return S().sleepTimeout; }
 void Application::SetOnline(bool online) { S().online = online; }
 bool Application::online() { return S().online; }
 bool Application::isHeadless() { return S().headless; }

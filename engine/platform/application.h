@@ -1,5 +1,6 @@
 #pragma once
-// App and device facts the game asks for, and the few app-level actions it takes.
+// App and device facts the game asks for, and the few app-level actions it takes. Every fact
+// can be set by a setting, so a test can stand in for any device.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,14 +14,25 @@ public:
     static std::string version();         // settings "app.version"
     static std::string identifier();      // settings "app.identifier"
     static std::string productName();     // settings "app.productName"
-    static std::string persistentDataPath();
+    static std::string persistentDataPath();  // settings "app.dataPath", else the data folder
     static std::string systemLanguage();  // from settings "device.language", else the locale
     static std::string deviceModel();     // settings "device.model"
+    // The processor as a device's Java runtime names it ("x86_64", "aarch64", "armv7l"):
+    // settings "device.osArch", else this machine's.
+    static std::string osArch();
+    // settings "device.reachability" ("none", "carrier", "lan") when set; otherwise follows
+    // SetOnline (reachable over the local network while online).
     static NetworkReachability internetReachability();
     static void SetOnline(bool online);
     static bool online();
     static bool isHeadless();
     static void SetHeadless(bool on);
+
+    // How long the screen may stay idle before it dims: seconds, or kNeverSleep.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static void SetSleepTimeout(int timeout);
+    static int sleepTimeout();
 
     // Quitting ends the frame loop after the current frame.
     static void Quit();
