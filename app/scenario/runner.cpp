@@ -96,6 +96,7 @@ int RunFile(const std::string& path, const Options& options) {
         RegisterBuiltins();
         RegisterUiSteps();
         RegisterLevelReport();
+        RegisterHubReport();
         app::autopilot::RegisterScenarioSupport();
     }
 

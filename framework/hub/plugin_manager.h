@@ -51,6 +51,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Start-up.
     void OnServerDataLoaded();
@@ -128,13 +129,21 @@ private:
     void OnInternetChecked(bool available);
     void RequestingServerData();
     const BaseData* Config() const;
+    engine::Routine StartupAdGuard(float seconds);
+    void OnSceneLoaded(const std::string& name);
+    static engine::Component* BridgeManager();
 
     // Networks tried since the walk of each slot began; a walk ends when it reaches the list
     // length without a fill.
     int interstitialWalkSteps_ = 0;
     int rewardedWalkSteps_ = 0;
-    int interstitialRestarts_ = 0;
-    bool startupDone_ = false;
+    bool startupDone_ = false;   // left the start-up scene's sequence (either way)
+    bool continued_ = false;     // ContinueToGame ran
+    bool handedOver_ = false;    // LoadNextScene ran
+    bool engineAdsStarted_ = false;
+    int sceneHook_ = 0;
+    ADS seenLoadedAd_ = ADS::NONE;
+    ADS seenLoadedRewardedAd_ = ADS::NONE;
 };
 
 }  // namespace framework

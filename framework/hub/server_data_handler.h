@@ -7,7 +7,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/static_instance.h"
-#include "framework/hub/server_config_data.h"
+#include "framework/services/server_config.h"
 
 namespace framework {
 
@@ -23,9 +23,6 @@ public:
 
     void Awake() override;
     engine::Routine LoadServerData();
-
-    // Where the packaged copy of a record lives.
-    static std::string PackagedPath(const std::string& fileName);
 };
 
 }  // namespace framework

@@ -1,0 +1,40 @@
+#include "framework/hub/internet_handler.h"
+
+#include "engine/net/web_request.h"
+#include "engine/time/time.h"
+#include "framework/services/endpoints.h"
+
+namespace framework {
+
+RR_REGISTER(InternetHandler) {
+    r.Field("timeOut", &InternetHandler::timeOut);
+    r.Field("timer", &InternetHandler::timer);
+    r.Field("failed", &InternetHandler::failed);
+}
+
+void InternetHandler::Awake() { Instance = this; }
+
+engine::Routine InternetHandler::CheckInternetConnection(std::function<void(bool)> action) {
+    engine::WebRequest probe = engine::WebRequest::Get(Endpoints::Probe());
+    // Our own time-out decides; the request's limit only keeps it from outliving the check.
+    probe.SetTimeout(double(timeOut) + 5);
+    auto wait = probe.Send();
+    (void)wait;
+    while (!probe.isDone()) {
+        if (timer > timeOut) {
+            failed = true;
+            break;
+        }
+        // Unscaled: a paused time scale must not stop the time-out.
+        timer += engine::Time::unscaledDeltaTime();
+        co_await engine::NextFrame();
+    }
+    // Any reply counts, an error status included: only a transport failure means no network.
+    const auto result = probe.result();
+    bool ok = probe.isDone() && !failed &&
+              (result == engine::WebRequest::Result::Success || result == engine::WebRequest::Result::ProtocolError);
+    if (!probe.isDone()) probe.Abort();
+    if (action) action(ok);
+}
+
+}  // namespace framework
