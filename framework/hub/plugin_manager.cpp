@@ -306,6 +306,7 @@ void PluginManager::ContinueToGame() {
     const BaseData* config = Config();
     ADS first = config && !config->MenuAds.empty() ? config->MenuAds.front() : ADS::NONE;
     float timeout = engine::Settings::GetFloat("hub.startupAdTimeout", 15.0f);
+    RecordAdEvent(first, "startup", "request");
     if (first == ADS::HALVEX) {
         if (CallOp(FindLive("HalvexAdHandler_Halvex"), "Initialize")) {
             StartCoroutine(StartupAdGuard(timeout));

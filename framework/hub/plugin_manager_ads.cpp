@@ -100,8 +100,9 @@ const std::vector<PluginManager::AdEvent>& PluginManager::AdEvents() { return Ev
 
 void PluginManager::RecordAdEvent(ADS network, const std::string& kind, const std::string& op) {
     std::lock_guard<std::mutex> lock(EventsLock());
+    bool named = IsAdNetwork(network) || network == ADS::HALVEX;
     Events().push_back(
-        AdEvent{engine::Time::realtimeSinceStartupAsDouble(), IsAdNetwork(network) ? ToString(network) : "", kind, op});
+        AdEvent{engine::Time::realtimeSinceStartupAsDouble(), named ? ToString(network) : "", kind, op});
 }
 
 void PluginManager::ClearAdEvents() {
