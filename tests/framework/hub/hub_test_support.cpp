@@ -47,6 +47,12 @@ void FakeAdapter::AdapterStart() {
 }
 
 void FakeAdapter::Update() {
+    if (closePending_) {
+        closePending_ = false;
+        PluginManager::Instance->LoadedRewardedAd = ADS::NONE;
+        PluginManager::Instance->RequestRewardedVideoAd();
+        PluginManager::Instance->OnRewardVideoMiddleClosed();
+    }
     if (!startupPending_) return;
     startupPending_ = false;
     PluginManager::Instance->LoadedAd = network;
@@ -74,7 +80,8 @@ void FakeAdapter::AdapterShowRewarded() {
     std::thread([finished] {
         if (finished) PluginManager::Instance->OnRewardedVideoFinished();
     }).join();
-    if (!finished) PluginManager::Instance->OnRewardVideoMiddleClosed();
+    // Closing early arrives after the show has returned, like the SDK's close event.
+    if (!finished) closePending_ = true;
 }
 
 void FakeBridge::HubShowToast(const std::string& msg) {

@@ -52,6 +52,7 @@ public:
 
 private:
     bool startupPending_ = false;
+    bool closePending_ = false;
     std::string name() const;
 };
 

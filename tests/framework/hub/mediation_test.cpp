@@ -96,15 +96,17 @@ TEST_F(MediationTest, BackupRotationWorkedExample) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"VUNGLE request interstitial", "ENGINE request interstitial",
                                                  "ADMOB request interstitial"}));
 
-    // If B loads, the next request's preference moves from 1 to 2, not below k: back to A.
+    // The next walk starts one after the last position: B. If B loads, the next request's
+    // preference moves from 1 to 2, not below k: back to A.
     Calls().clear();
-    hub.RequestInterstitial();  // a new walk from NONE: A
-    hub.InterstitialFailOver();  // A fails: B
+    hub.RequestInterstitial();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"ENGINE request interstitial"});
     hub.LoadedAd = ADS::ENGINE;  // B loads
     hub.ShowInterstialAd();
     hub.RequestInterstitial();
     EXPECT_EQ(Calls().back(), "VUNGLE request interstitial");
     EXPECT_EQ(hub.RequestInterstitialIndex, 0);
+    EXPECT_EQ(hub.BackupRotationalInterstitialAdsCountInGame, 1);
 }
 
 // Walks that used to go on for ever end after one pass over their list, slot NONE.
