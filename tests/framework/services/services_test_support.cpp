@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/net/net.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/application.h"
@@ -296,6 +297,10 @@ void ServicesTest::SetUp() {
     engine::SceneManager::ClearBuild();
     engine::Time::SetRealtimeFromFrames(true);
     engine::Time::SetTimeScale(1);
+    engine::Input::Reset();
+    static bool inputHooked = false;
+    if (!inputHooked) engine::World::Get().AddHook(engine::FrameHook::Input, [] { engine::Input::BeginFrame(); });
+    inputHooked = true;
     engine::Settings::Clear();
     engine::Settings::Set("app.productName", "Rail Run");
     engine::Settings::Set("app.identifier", "com.railrun.game");
