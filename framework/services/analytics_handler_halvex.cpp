@@ -4,12 +4,19 @@
 #include "framework/services/engine_analytics_handler_halvex.h"
 #include "framework/services/facebook_handler_halvex.h"
 #include "framework/services/game_analytics_handler_halvex.h"
+#include "framework/services/service_companions.h"
 
 namespace framework {
 
 RR_REGISTER(AnalyticsHandler_Halvex) {
     r.Op("SetReachedPage", static_cast<void (AnalyticsHandler_Halvex::*)(const std::string&)>(
                                &AnalyticsHandler_Halvex::SetReachedPage));
+}
+
+void AnalyticsHandler_Halvex::Start() {
+    for (const char* backEnd : {"CrashlyticsHandler_Halvex", "FacebookHandler_Halvex", "EngineAnalyticsHandler_Halvex",
+                                "GameAnalytics_Handler_Halvex"})
+        EnsureService(*gameObject(), backEnd);
 }
 
 const char* AnalyticsHandler_Halvex::PageName(Page page) {

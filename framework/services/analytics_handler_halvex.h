@@ -29,6 +29,8 @@ public:
 
     static inline engine::StaticInstance<AnalyticsHandler_Halvex> Instance;
     void Awake() override { Instance = this; }
+    // Adds the back-ends that the object was built without.
+    void Start() override;
 
     void SetReachedPage(Page page);
     void SetReachedPage(const std::string& page);

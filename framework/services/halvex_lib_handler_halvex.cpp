@@ -14,6 +14,7 @@
 #include "framework/services/game_data_handler.h"
 #include "framework/services/local_notification_handler_halvex.h"
 #include "framework/services/package_id.h"
+#include "framework/services/service_companions.h"
 
 namespace framework {
 
@@ -72,6 +73,9 @@ void HalvexLibHandler_Halvex::Start() {
     nativeFunctionalities = engine::AndroidJavaObject(kPluginClass);
     nativeFunctionalities.Call("Initilize", kCallbackObject);
     CreateNotificationChannel("channel name", "channel_description", "channel_id");
+    // The reminders and the push service live beside the bridge.
+    EnsureService(*gameObject(), "LocalNotificationHandler_Halvex");
+    EnsureService(*gameObject(), "OneSignalHandler_Halvex");
     if (LocalNotificationHandler_Halvex* notes = LocalNotificationHandler_Halvex::Instance) notes->CancelNotifications();
 }
 

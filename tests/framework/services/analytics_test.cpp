@@ -80,5 +80,22 @@ TEST_F(Analytics, DesignEventsReachGameAnalyticsOnly) {
     EXPECT_EQ(events[0], (json{{"sdk", "gameanalytics"}, {"event", "Menu:Play"}}));
 }
 
+// A hub object built with only the fan-out and the bridge gets the back-ends and the reminders
+// it needs.
+TEST_F(ServicesTest, ShortServiceListIsCompletedByTheServices) {
+    services = {"GameDataHandler", "HalvexLibHandler_Halvex", "AnalyticsHandler_Halvex", "MainThread"};
+    Start(true);
+    framework::FacebookHandler_Halvex::Instance->Initialize();
+    Sdk().clear();
+    framework::PluginManager::Instance->SetReachedPage(int(Page::Level_Failed));
+    std::vector<std::string> sdks;
+    for (const json& e : Sdk())
+        if (e.contains("event")) sdks.push_back(e["sdk"]);
+    EXPECT_EQ(sdks, (std::vector<std::string>{"crashlytics", "facebook", "engineanalytics", "gameanalytics"}));
+    engine::JavaRuntime::ClearCalls();
+    engine::World::Get().ApplicationPause(true);
+    EXPECT_EQ(PluginCalls("SetNotification").size(), 2u);
+}
+
 }  // namespace
 }  // namespace servicestest

@@ -320,6 +320,7 @@ void ServicesTest::SetUp() {
     engine::Settings::Set("app.dataPath", dataDir.string());
     engine::PlayerPrefs::Open((dataDir / "prefs.db").string());
 
+    services.assign(std::begin(kServices), std::end(kServices));
     Sdk().clear();
     Stand() = StandIns{};
     engine::JavaRuntime::ClearCalls();
@@ -348,7 +349,7 @@ void ServicesTest::SetUp() {
         hubObject = engine::GameObject::Create("PluginManager");
         auto* hub = hubObject->AddComponent<framework::PluginManager>();
         hub->NextScene = "Menu";
-        for (const char* name : kServices) ASSERT_NE(hubObject->AddComponent(name), nullptr) << name;
+        for (const std::string& name : services) ASSERT_NE(hubObject->AddComponent(name), nullptr) << name;
     });
     engine::SceneManager::AddToBuild("Menu", [] { engine::GameObject::Create("MenuRoot"); });
 }

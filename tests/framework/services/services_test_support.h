@@ -85,6 +85,8 @@ protected:
     bool Logged(const std::string& fragment, bool error = true) const;
     std::filesystem::path DataFile() const { return dataDir / "GameData.dat"; }
 
+    // The services on the hub object, by class name, in the order they are added.
+    std::vector<std::string> services;
     LoopbackServer server;
     std::filesystem::path dataDir;
     std::vector<std::string> scenes;
