@@ -10,6 +10,7 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/hub/server_data_handler.h"
+#include "framework/services/endpoints.h"
 #include "framework/services/game_constants_halvex.h"
 #include "framework/services/game_data_handler.h"
 #include "framework/services/local_notification_handler_halvex.h"
@@ -64,7 +65,7 @@ const BaseData* LoadedBaseData() {
 }  // namespace
 
 std::string HalvexLibHandler_Halvex::StorePageLink() {
-    std::string host = engine::Settings::GetString("services.storeWebHost", "https://play.google.com");
+    std::string host = engine::Settings::GetString("services.storeWebHost", Endpoints::Base());
     while (!host.empty() && host.back() == '/') host.pop_back();
     return host + "/store/apps/details?id=" + engine::Application::identifier();
 }

@@ -62,8 +62,8 @@ public:
     void WebViewCallback(const std::string& action);
     void OnShareAppNotFound(const std::string& pkg);
 
-    // The store's public page for this app: the "services.storeWebHost" setting, then
-    // "/store/apps/details?id=" and the app's identifier.
+    // The store's public page for this app: the "services.storeWebHost" setting (the endpoint
+    // base when unset), then "/store/apps/details?id=" and the app's identifier.
     static std::string StorePageLink();
 
     void HubShowToast(const std::string& msg) override { ShowToast(msg); }
