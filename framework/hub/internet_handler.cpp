@@ -1,5 +1,7 @@
 #include "framework/hub/internet_handler.h"
 
+#include <chrono>
+
 #include "engine/net/web_request.h"
 #include "engine/time/time.h"
 #include "framework/services/endpoints.h"
@@ -20,8 +22,12 @@ engine::Routine InternetHandler::CheckInternetConnection(std::function<void(bool
     probe.SetTimeout(double(timeOut) + 5);
     auto wait = probe.Send();
     (void)wait;
+    // The network answers in wall-clock time; a headless run steps frames far faster than
+    // that, so the time-out also needs timeOut seconds of real time to have passed.
+    const auto sent = std::chrono::steady_clock::now();
+    auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(); };
     while (!probe.isDone()) {
-        if (timer > timeOut) {
+        if (timer > timeOut && wallSeconds() > timeOut) {
             failed = true;
             break;
         }
