@@ -1,6 +1,7 @@
 #include "content/scenes/build_list.h"
 
 #include "content/level/level_builder.h"
+#include "content/scenes/base_scene.h"
 #include "content/scenes/demo_scene.h"
 #include "content/scenes/startup_scene.h"
 #include "engine/scene/scene_manager.h"
@@ -11,6 +12,8 @@ void RegisterScenes() {
     engine::SceneManager::ClearBuild();
     // Build index 0: where every run starts.
     engine::SceneManager::AddToBuild(kStartupScene, BuildStartupScene);
+    // Build index 1: the start-up ad, between start-up and the game's first screen.
+    engine::SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
     content::AddLevelScenes();
     // A look at the renderer; kept last so the game's own build indexes never move.
     engine::SceneManager::AddToBuild("Demo", BuildDemoScene);
