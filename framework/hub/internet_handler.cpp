@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/net/web_request.h"
+#include "engine/platform/settings.h"
 #include "engine/time/time.h"
 #include "framework/services/endpoints.h"
 
@@ -17,7 +18,10 @@ RR_REGISTER(InternetHandler) {
 void InternetHandler::Awake() { Instance = this; }
 
 engine::Routine InternetHandler::CheckInternetConnection(std::function<void(bool)> action) {
-    engine::WebRequest probe = engine::WebRequest::Get(Endpoints::Probe());
+    // "hub.probeUrl" (the scenario files' key) wins over the endpoint address when set.
+    std::string url = engine::Settings::GetString("hub.probeUrl");
+    if (url.empty()) url = Endpoints::Probe();
+    engine::WebRequest probe = engine::WebRequest::Get(url);
     // Our own time-out decides; the request's limit only keeps it from outliving the check.
     probe.SetTimeout(double(timeOut) + 5);
     auto wait = probe.Send();

@@ -1,6 +1,7 @@
 #pragma once
 // Decides once, at start-up, whether the network can be used: one GET of the probe address
-// (setting "endpoints.probe") that must end without a transport error within timeOut seconds.
+// (setting "hub.probeUrl", else "endpoints.probe") that must end without a transport error
+// within timeOut seconds.
 #include <functional>
 #include <string>
 

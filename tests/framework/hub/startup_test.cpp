@@ -91,12 +91,28 @@ TEST_F(StartupTest, OfflineStartGoesStraightToTheMenu) {
     EXPECT_EQ(Bridge()->toasts, std::vector<std::string>{"Network Not Available"});
 }
 
-TEST_F(StartupTest, RefusedProbeMeansOffline) {
-    engine::Settings::Set("endpoints.probe", "http://127.0.0.1:9/never");  // refused: error at once
-    BuildWithAdmob();
-    ASSERT_TRUE(PumpUntil(InMenu));
-    EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Startup", "Menu"}));
+TEST_F(StartupTest, ProbeAnswer) {
+    struct Case {
+        const char* what;
+        const char* key;
+        std::string url;
+        bool online;
+    };
+    const Case cases[] = {
+        {"refused", "endpoints.probe", "http://127.0.0.1:9/never", false},
+        {"an error status is still an answer", "endpoints.probe", server.base() + "/no-such-page", true},
+        {"the scenario key wins", "hub.probeUrl", "http://127.0.0.1:9/never", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        engine::Settings::Set(c.key, c.url);
+        BuildWithAdmob();
+        ASSERT_TRUE(PumpUntil(InMenu));
+        EXPECT_EQ(PluginManager::Instance->isInternetAvailable, c.online);
+        EXPECT_EQ(scenes.size(), c.online ? 3u : 2u);
+    }
 }
 
 // A configuration record the server cannot supply comes from the packaged copy.
