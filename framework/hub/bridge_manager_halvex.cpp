@@ -57,7 +57,7 @@ void BridgeManager_Halvex::MainThreadOnRewardedFinished() {
         default:
             break;
     }
-    PluginManager::RecordAdEvent(hub->LoadedRewardedAd, "rewarded", "reward " + ToString(hub->RewardPlacement));
+    PluginManager::RecordAdEvent(ADS::NONE, "rewarded", "reward " + ToString(hub->RewardPlacement));
     hub->RewardPlacement = RewardType_Halvex::None;
 }
 

@@ -225,6 +225,12 @@ TEST_F(MediationTest, RewardedVideoForCoins) {
     EXPECT_TRUE(Logged("On Rewarded Video Finished:::Coins", true));
     EXPECT_EQ(CallsStartingWith("VUNGLE request rewarded").size(), 2u) << "the next video is requested";
     EXPECT_EQ(hub.LoadedRewardedAd, ADS::VUNGLE);
+    std::vector<std::string> ops;
+    for (const auto& e : PluginManager::AdEvents())
+        if (e.kind == "rewarded") ops.push_back(e.network + " " + e.op);
+    // The next video is requested before the grant, as the reward step runs.
+    EXPECT_EQ(ops, (std::vector<std::string>{"VUNGLE request", "VUNGLE show", " finished", "VUNGLE request",
+                                             " reward Coins"}));
 
     // A second finished video without a new placement grants nothing.
     hub.OnRewardedVideoFinished();
