@@ -109,6 +109,12 @@ void FakePresenter::Start() { engine::SceneManager::LoadScene(PluginManager::Ins
 
 EndpointServer::EndpointServer() {
     server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/stall") {
+            // Answers only after the hub's shortened probe time-out.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("late", "text/plain");
+            return;
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         ++hits_[req.path];
         auto it = routes_.find(req.path);

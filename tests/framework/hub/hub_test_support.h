@@ -104,7 +104,7 @@ public:
 };
 
 // Answers the hub's endpoints on 127.0.0.1 at a port the system picks. Routes are set per
-// test: path -> status and body.
+// test: path -> status and body. "/stall" answers after 1.5 s.
 class EndpointServer {
 public:
     EndpointServer();

@@ -4,6 +4,7 @@
 #include "engine/net/net.h"
 #include "engine/platform/application.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/hub/internet_handler.h"
 #include "framework/hub/server_data_handler.h"
 #include "framework/services/packaged_assets.h"
 #include "tests/framework/hub/hub_test_support.h"
@@ -113,6 +114,17 @@ TEST_F(StartupTest, ProbeAnswer) {
         EXPECT_EQ(PluginManager::Instance->isInternetAvailable, c.online);
         EXPECT_EQ(scenes.size(), c.online ? 3u : 2u);
     }
+}
+
+TEST_F(StartupTest, ProbeThatTakesTooLongMeansOffline) {
+    engine::Settings::Set("endpoints.probe", server.base() + "/stall");
+    BuildScenes([](engine::GameObject& go) { go.GetComponent<framework::InternetHandler>()->timeOut = 0.5f; });
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil(InMenu, 1000000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+    EXPECT_TRUE(framework::InternetHandler::Instance->failed);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Startup", "Menu"}));
 }
 
 // A configuration record the server cannot supply comes from the packaged copy.
