@@ -101,14 +101,15 @@ void GooglePlayGamesHandler::IncrementAchievement(const std::string& achievmentI
 }
 
 void GooglePlayGamesHandler::OpenSavedGames(const std::string& filename) {
-    gs::SavedGameClient& client = gs::GameService::Get().SavedGame();
+    std::shared_ptr<gs::GameService> service = engine::ServiceSlot<gs::GameService>::Shared();
     engine::Handle<GooglePlayGamesHandler> self(this);
-    client.OpenWithAutomaticConflictResolution(
+    service->SavedGame().OpenWithAutomaticConflictResolution(
         filename, gs::DataSource::ReadCacheOrNetwork, gs::ConflictResolutionStrategy::UseMostRecentlySaved,
-        [self, &client](gs::SavedGameRequestStatus status, const gs::SavedGameMetadata& metadata) {
+        [self, service](gs::SavedGameRequestStatus status, const gs::SavedGameMetadata& metadata) {
             GooglePlayGamesHandler* h = self.get();
             if (!h) return;
-            h->savedGameClient = &client;
+            h->savedGameService_ = service;
+            h->savedGameClient = &service->SavedGame();
             h->OnSavedGameOpened(status, metadata);
         });
 }

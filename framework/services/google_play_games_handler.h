@@ -3,6 +3,7 @@
 // achievement screens, score and achievement reports, and the cloud copy of the framework
 // record ("GameName"), reconciled with the device's file.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/mono_behaviour.h"
@@ -45,6 +46,8 @@ private:
                            const engine::gameservice::SavedGameMetadata& metadata);
     void OnSavedGameRead(engine::gameservice::SavedGameRequestStatus status, const std::vector<std::uint8_t>& data);
     void Upload(const std::string& text);
+    // Keeps the service whose saved-game client is in use alive until the next opening.
+    std::shared_ptr<engine::gameservice::GameService> savedGameService_;
 };
 
 // Moves on to the game's first scene (the hub's NextScene), through the house-ad handler
