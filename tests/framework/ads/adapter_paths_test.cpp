@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/scene/scene_manager.h"
 #include "framework/ads/admob_handler_halvex.h"
 #include "framework/ads/app_lovin_ads_handler.h"
 #include "framework/ads/facebook_ads_handler.h"
@@ -203,6 +204,57 @@ TEST_F(AdsTest, AudienceNetworkServesANewAdAfterReleasingAShownOne) {
     }
     EXPECT_EQ(ScriptOf("FACEBOOK").interstitialShows, 2);
 }
+
+// Both slots waiting on Vungle at once: each placement's answer reaches its own slot.
+TEST_F(AdsTest, VungleAnswersBothPendingLoads) {
+    config().InterstitialAds = {ADS::VUNGLE};
+    config().RewardVideoAds = {ADS::VUNGLE};
+    hub()->RequestInterstitial();
+    hub()->RequestRewardedVideoAd();
+    Deliver();
+    EXPECT_EQ(hub()->LoadedAd, ADS::VUNGLE);
+    EXPECT_EQ(hub()->LoadedRewardedAd, ADS::VUNGLE);
+}
+
+// The start-up interstitial: its answer, loaded or not, ends start-up waiting and never walks
+// on to another network; a loaded one is shown in "BaseScene" and its close leads on.
+class StartupInterstitial : public AdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartupInterstitial, EndsStartupThenShowsInBaseScene) {
+    const bool fill = GetParam();
+    config().MenuAds = {ADS::ADMOB, ADS::HALVEX};
+    config().InterstitialAds = {ADS::ENGINE};
+    ScriptOf("ADMOB").fill = fill;
+    // Back in the start-up scene, where the start-up request is made.
+    engine::SceneManager::LoadScene("Startup");
+    ASSERT_TRUE(PumpUntil([] { return ActiveScene() == "Startup"; }));
+    hub()->lastShown = 100;
+    auto* admob = framework::AdmobHandler_Halvex::Instance.get();
+    ASSERT_NE(admob, nullptr);
+    admob->Initialize();
+    EXPECT_EQ(ScriptOf("ADMOB").interstitialLoads, 1);
+    Deliver();
+    EXPECT_TRUE(admob->isIntialized);
+    EXPECT_EQ(Count("interstitial", "fail"), 0) << "no fail-over during start-up";
+    if (fill) {
+        EXPECT_EQ(hub()->LoadedAd, ADS::ADMOB);
+        EXPECT_LT(hub()->lastShown, 1.0f);
+    }
+    ASSERT_TRUE(PumpUntil([] { return ActiveScene() == "BaseScene" || ActiveScene() == "Menu"; }));
+    Frames(3);
+    EXPECT_EQ(ScriptOf("ADMOB").interstitialShows, fill ? 1 : 0);
+    Deliver();  // the player closes it
+    ASSERT_TRUE(PumpUntil([] { return ActiveScene() == "Menu"; }));
+    EXPECT_GE(CountingGameData::loads, 1);
+
+    // Shown at start-up, it is gone: the first in-game moment shows nothing and clears the slot.
+    hub()->ShowInterstialAd();
+    EXPECT_EQ(ScriptOf("ADMOB").interstitialShows, fill ? 1 : 0);
+    EXPECT_EQ(hub()->LoadedAd, ADS::NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, StartupInterstitial, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Loaded" : "Failed"); });
 
 }  // namespace
 }  // namespace ads_test

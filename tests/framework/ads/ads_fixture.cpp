@@ -30,6 +30,8 @@ const char* const kHubComponents[] = {
 };
 
 void BuildHub() {
+    // Back in the start-up scene later, the hub that survived is the one.
+    if (framework::PluginManager::Instance.isLive()) return;
     engine::GameObject* go = engine::GameObject::Create("PluginManager");
     auto* hub = go->AddComponent<framework::PluginManager>();
     hub->NextScene = "Menu";
