@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/ironsource_sdk.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/ads/admob_handler_halvex.h"
 #include "framework/ads/app_lovin_ads_handler.h"
@@ -214,6 +215,22 @@ TEST_F(AdsTest, VungleAnswersBothPendingLoads) {
     Deliver();
     EXPECT_EQ(hub()->LoadedAd, ADS::VUNGLE);
     EXPECT_EQ(hub()->LoadedRewardedAd, ADS::VUNGLE);
+}
+
+// ironSource reloads by itself; its events must not write into a slot another network is
+// filling, nor walk that network's request on.
+TEST_F(AdsTest, IronSourceEventsWithoutARequestLeaveTheSlotAlone) {
+    config().InterstitialAds = {ADS::VUNGLE, ADS::IRONSOURCE};
+    hub()->RequestInterstitial();
+    ASSERT_EQ(hub()->LoadedAd, ADS::LOADING);
+    auto& sdk = engine::ironsource::IronSource::Agent();
+    sdk.onInterstitialAdReadyEvent.Invoke();
+    sdk.onInterstitialAdLoadFailedEvent.Invoke({509, "No fill"});
+    Frames(3);
+    EXPECT_EQ(hub()->LoadedAd, ADS::LOADING);
+    EXPECT_EQ(Count("interstitial", "fail"), 0);
+    Deliver();
+    EXPECT_EQ(hub()->LoadedAd, ADS::VUNGLE);
 }
 
 // The start-up interstitial: its answer, loaded or not, ends start-up waiting and never walks
