@@ -26,5 +26,7 @@ void RegisterNetSections();
 void RegisterSdkSteps();
 // EngineController, Timer and the level table in the report's fields.
 void RegisterLevelReport();
+// PluginManager and ServerDataHandler in the report's fields, and the "ads" section.
+void RegisterHubReport();
 
 }  // namespace app::scenario

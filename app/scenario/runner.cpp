@@ -97,6 +97,7 @@ int RunFile(const std::string& path, const Options& options) {
         RegisterUiSteps();
         RegisterSdkSteps();
         RegisterLevelReport();
+        RegisterHubReport();
         app::autopilot::RegisterScenarioSupport();
     }
 

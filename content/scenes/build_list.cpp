@@ -1,6 +1,7 @@
 #include "content/scenes/build_list.h"
 
 #include "content/level/level_builder.h"
+#include "content/scenes/base_scene.h"
 #include "content/scenes/demo_scene.h"
 #include "content/screens/level_complete_scene.h"
 #include "content/screens/level_fail_scene.h"
@@ -17,6 +18,8 @@ void RegisterScenes() {
     engine::SceneManager::ClearBuild();
     // Build index 0: where every run starts.
     engine::SceneManager::AddToBuild(kStartupScene, BuildStartupScene);
+    // Build index 1: the start-up ad, between start-up and the game's first screen.
+    engine::SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
     engine::SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
     engine::SceneManager::AddToBuild(kTrainSelectionScene, BuildTrainSelectionScene);
     engine::SceneManager::AddToBuild(kLevelSelectionScene, BuildLevelSelectionScene);

@@ -1,0 +1,180 @@
+#include "framework/ads/facebook_ads_handler.h"
+
+#include "engine/core/log.h"
+#include "framework/ads/ads_support.h"
+#include "framework/hub/plugin_manager.h"
+
+namespace framework {
+
+RR_REGISTER(FacebookAdsHandler) {
+    r.Field("interstitial_placement_id", &FacebookAdsHandler::interstitial_placement_id);
+    r.Field("rewarded_placement_id", &FacebookAdsHandler::rewarded_placement_id);
+    r.Field("isLoaded", &FacebookAdsHandler::isLoaded);
+    r.Field("isRewardedLoaded", &FacebookAdsHandler::isRewardedLoaded);
+    r.Field("didClose", &FacebookAdsHandler::didClose);
+    r.Op("Initialize", &FacebookAdsHandler::Initialize);
+    r.Op("ShowInterstitial", &FacebookAdsHandler::ShowInterstitial);
+    r.Op("ShowRewardedVideo", &FacebookAdsHandler::ShowRewardedVideo);
+}
+
+namespace {
+using engine::audience::AudienceNetwork;
+constexpr const char* kName = "FacebookAdsHandler";
+PluginManager* Hub() { return PluginManager::Instance; }
+
+// Wraps an SDK callback so it runs on the main thread, and only while the adapter and the ad
+// object it was attached to are both still current.
+template <class Ad, class Fn>
+auto Guarded(ads::Weak<FacebookAdsHandler> self, std::weak_ptr<Ad> ad, Fn fn) {
+    return [self, ad, fn] {
+        ads::OnMain([self, ad, fn] {
+            FacebookAdsHandler* h = self.get();
+            if (h) fn(*h, ad.lock());
+        });
+    };
+}
+}  // namespace
+
+void FacebookAdsHandler::Awake() {
+    Instance = this;
+    ads::NoteMainThread();
+    ads::FillFromSettings(interstitial_placement_id, kName, "interstitial_placement_id");
+    ads::FillFromSettings(rewarded_placement_id, kName, "rewarded_placement_id");
+}
+
+void FacebookAdsHandler::OnDestroy() {
+    ReleaseInterstitial();
+    ReleaseRewardedVideo();
+}
+
+void FacebookAdsHandler::Initialize() {
+    if (!interstitialAd) CreateInterstitial();
+    if (!rewardedVideoAd) CreateRewardedVideo();
+}
+
+void FacebookAdsHandler::CreateInterstitial() {
+    auto ad = AudienceNetwork::Get().CreateInterstitial(interstitial_placement_id);
+    interstitialAd = ad;
+    ad->Register(gameObject());
+    ads::Weak<FacebookAdsHandler> self(this);
+    std::weak_ptr<engine::audience::InterstitialAd> weak = ad;
+    using Ptr = std::shared_ptr<engine::audience::InterstitialAd>;
+    ad->InterstitialAdDidLoad.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
+        if (!a || a != h.interstitialAd) return;
+        engine::Debug::Log("Interstitial ad loaded.");
+        h.didClose = false;
+        h.isLoaded = true;
+        if (PluginManager* hub = Hub()) hub->LoadedAd = ADS::FACEBOOK;
+    }));
+    ad->InterstitialAdDidFailWithError.Add([self, weak](std::string error) {
+        ads::OnMain([self, weak, error] {
+            FacebookAdsHandler* h = self.get();
+            Ptr a = weak.lock();
+            if (!h || !a || a != h->interstitialAd) return;
+            engine::Debug::Log("Facebook Interstitial ad failed to load with error: " + error);
+            if (PluginManager* hub = Hub()) hub->InterstitialFailOver();
+        });
+    });
+    ad->InterstitialAdWillLogImpression.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+        engine::Debug::Log("Interstitial ad logged impression.");
+    }));
+    ad->InterstitialAdDidClick.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+        engine::Debug::Log("Interstitial ad clicked.");
+    }));
+    ad->InterstitialAdDidClose.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
+        engine::Debug::Log("Interstitial ad did close.");
+        h.didClose = true;
+        if (a && a == h.interstitialAd) h.ReleaseInterstitial();
+    }));
+    ad->InterstitialAdActivityDestroyed.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr) {
+        if (h.didClose) return;
+        engine::Debug::Log("Interstitial activity destroyed without being closed first.");
+        engine::Debug::Log("Game should resume.");
+    }));
+}
+
+void FacebookAdsHandler::CreateRewardedVideo() {
+    auto ad = AudienceNetwork::Get().CreateRewardedVideo(rewarded_placement_id);
+    rewardedVideoAd = ad;
+    ad->Register(gameObject());
+    ads::Weak<FacebookAdsHandler> self(this);
+    std::weak_ptr<engine::audience::RewardedVideoAd> weak = ad;
+    using Ptr = std::shared_ptr<engine::audience::RewardedVideoAd>;
+    ad->RewardedVideoAdDidLoad.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
+        if (!a || a != h.rewardedVideoAd) return;
+        engine::Debug::Log("Rewarded video ad loaded.");
+        if (PluginManager* hub = Hub()) hub->LoadedRewardedAd = ADS::FACEBOOK;
+    }));
+    ad->RewardedVideoAdDidFailWithError.Add([self, weak](std::string error) {
+        ads::OnMain([self, weak, error] {
+            FacebookAdsHandler* h = self.get();
+            Ptr a = weak.lock();
+            if (!h || !a || a != h->rewardedVideoAd) return;
+            engine::Debug::Log("Rewarded video ad failed to load with error: " + error);
+            if (PluginManager* hub = Hub()) hub->RewardedFailOver();
+        });
+    });
+    ad->RewardedVideoAdComplete.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+        engine::Debug::Log("Rewarded video ad completed.");
+    }));
+    ad->RewardedVideoAdDidSucceed.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+        engine::Debug::Log("Rewarded video ad validated by server");
+        if (PluginManager* hub = Hub()) hub->OnRewardedVideoFinished();
+    }));
+    ad->RewardedVideoAdDidFail.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+        engine::Debug::Log("Rewarded video ad not validated, or no response from server");
+        if (PluginManager* hub = Hub()) hub->OnRewardVideoMiddleClosed();
+    }));
+    ad->RewardedVideoAdDidClose.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
+        engine::Debug::Log("Rewarded video ad did close.");
+        if (a && a == h.rewardedVideoAd) h.ReleaseRewardedVideo();
+    }));
+}
+
+void FacebookAdsHandler::ReleaseInterstitial() {
+    if (!interstitialAd) return;
+    interstitialAd->Dispose();
+    interstitialAd.reset();
+    isLoaded = false;
+}
+
+void FacebookAdsHandler::ReleaseRewardedVideo() {
+    if (!rewardedVideoAd) return;
+    rewardedVideoAd->Dispose();
+    rewardedVideoAd.reset();
+}
+
+void FacebookAdsHandler::RequestInterstitial() {
+    PluginManager* hub = Hub();
+    if (!hub || !hub->isInternetAvailable) return;
+    if (isLoaded) {
+        hub->LoadedAd = ADS::FACEBOOK;
+        return;
+    }
+    // The object of a shown ad was released at its close; a new one serves the next ad.
+    if (!interstitialAd) CreateInterstitial();
+    interstitialAd->LoadAd();
+}
+
+void FacebookAdsHandler::ShowInterstitial() {
+    if (!isLoaded || !interstitialAd) return;
+    interstitialAd->Show();
+    isLoaded = false;
+}
+
+void FacebookAdsHandler::RequestRewardedVideo() {
+    PluginManager* hub = Hub();
+    if (!hub) return;
+    if (rewardedVideoAd && rewardedVideoAd->IsValid()) {
+        hub->LoadedRewardedAd = ADS::FACEBOOK;
+        return;
+    }
+    if (!rewardedVideoAd) CreateRewardedVideo();
+    rewardedVideoAd->LoadAd();
+}
+
+void FacebookAdsHandler::ShowRewardedVideo() {
+    if (rewardedVideoAd) rewardedVideoAd->Show();
+}
+
+}  // namespace framework

@@ -1,0 +1,314 @@
+// The hub's ad mediation: two slots, each walking its configured list of networks to get one
+// ad loaded ahead of the game's ad moments.
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/time/time.h"
+#include "framework/hub/ad_adapter.h"
+#include "framework/hub/component_lookup.h"
+#include "framework/hub/main_thread.h"
+#include "framework/hub/plugin_manager.h"
+#include "framework/hub/server_data_handler.h"
+#include "framework/hub/service_ports.h"
+
+namespace framework {
+
+namespace {
+
+constexpr int kPageLevelCompleted = 2;
+constexpr int kPageLevelFailed = 3;
+constexpr int kPagePauseToHome = 4;
+
+std::mutex& EventsLock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<PluginManager::AdEvent>& Events() {
+    static std::vector<PluginManager::AdEvent> events;
+    return events;
+}
+
+// The walk state of one slot, so both slots share one implementation of the rotation and the
+// fail-over steps.
+struct Slot {
+    ADS& state;
+    int& index;
+    int& preference;
+    int& countInGame;
+    int& walkSteps;
+    const std::vector<ADS>& list;
+    ADSHOWINGTYPE showing;
+    int primaries;  // k
+    const char* kind;
+};
+
+// Rotation step: the start entry of the next walk.
+int RotationStart(Slot& s) {
+    s.preference += 1;
+    if (s.showing == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
+        s.countInGame = 1;
+        if (s.preference >= s.primaries) s.preference = 0;
+    }
+    if (s.preference >= int(s.list.size())) s.preference = 0;
+    return s.preference;
+}
+
+// Fail-over step; returns the next index, or -1 when every network of the list has had its
+// turn in this walk (the slot is then left NONE).
+int FailOver(Slot& s) {
+    const int n = int(s.list.size());
+    const int k = s.primaries;
+    s.state = ADS::NEWREQUEST;
+    s.index += 1;
+    if (s.showing == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
+        if (s.index == k && s.countInGame < k) s.index = 0;
+        else if (s.countInGame == k) s.index = k;
+        if (s.countInGame == n) s.countInGame = 1;
+        else s.countInGame += 1;
+    }
+    if (s.index >= n) s.index = 0;
+    s.preference = s.index;
+    s.walkSteps += 1;
+    if (s.walkSteps >= n) {
+        s.state = ADS::NONE;
+        PluginManager::RecordAdEvent(ADS::NONE, s.kind, "exhausted");
+        return -1;
+    }
+    return s.index;
+}
+
+const std::vector<ADS>& NoList() {
+    static const std::vector<ADS> empty;
+    return empty;
+}
+
+}  // namespace
+
+AdAdapter* FindAdAdapter(ADS network) {
+    if (PluginManager* hub = PluginManager::Instance)
+        if (engine::GameObject* go = hub->gameObject())
+            for (AdAdapter* a : go->GetComponentsInChildren<AdAdapter>(true))
+                if (a->AdapterNetwork() == network) return a;
+    for (AdAdapter* a : engine::FindObjectsOfType<AdAdapter>())
+        if (a->AdapterNetwork() == network) return a;
+    return nullptr;
+}
+
+const std::vector<PluginManager::AdEvent>& PluginManager::AdEvents() { return Events(); }
+
+void PluginManager::RecordAdEvent(ADS network, const std::string& kind, const std::string& op) {
+    std::lock_guard<std::mutex> lock(EventsLock());
+    bool named = IsAdNetwork(network) || network == ADS::HALVEX;
+    Events().push_back(
+        AdEvent{engine::Time::realtimeSinceStartupAsDouble(), named ? ToString(network) : "", kind, op});
+}
+
+void PluginManager::ClearAdEvents() {
+    std::lock_guard<std::mutex> lock(EventsLock());
+    Events().clear();
+}
+
+// ---- interstitial --------------------------------------------------------------------------
+
+void PluginManager::RequestInterstitial() {
+    const BaseData* config = Config();
+    if (!config) return;
+    if (config->InterstitialAdsShowingType == ADSHOWINGTYPE::NORMAL) {
+        RequestInterstitial(0);
+        return;
+    }
+    Slot s{LoadedAd, RequestInterstitialIndex, RotationInterstitialAdsPreference,
+           BackupRotationalInterstitialAdsCountInGame, interstitialWalkSteps_, config->InterstitialAds,
+           config->InterstitialAdsShowingType, config->BackupRotationalInterstitialAdsCount, "interstitial"};
+    RequestInterstitial(RotationStart(s));
+}
+
+void PluginManager::RequestInterstitial(int index) {
+    const BaseData* config = Config();
+    const std::vector<ADS>& list = config ? config->InterstitialAds : NoList();
+    for (;;) {
+        if (LoadedAd != ADS::NONE && LoadedAd != ADS::NEWREQUEST) return;
+        // A request from an idle slot begins a new walk; NEWREQUEST continues the current one.
+        if (LoadedAd == ADS::NONE) interstitialWalkSteps_ = 0;
+        LoadedAd = ADS::LOADING;
+        if (index < 0 || index >= int(list.size())) {
+            LoadedAd = ADS::NONE;
+            return;
+        }
+        RequestInterstitialIndex = index;
+        ADS entry = list[size_t(index)];
+        if (IsAdNetwork(entry)) {
+            RecordAdEvent(entry, "interstitial", "request");
+            if (AdAdapter* adapter = FindAdAdapter(entry)) {
+                adapter->AdapterRequestInterstitial();
+            } else {
+                // A listed network that is not built in cannot fill: the walk moves on.
+                engine::Debug::LogError("No ad adapter for " + ToString(entry));
+                InterstitialFailOver();
+            }
+            return;
+        }
+        // An entry that names no network restarts the walk at entry 0; it counts as one turn,
+        // so a list whose entries name no network at all still ends.
+        LoadedAd = ADS::NEWREQUEST;
+        RequestInterstitialIndex = 0;
+        if (++interstitialWalkSteps_ >= int(list.size())) {
+            LoadedAd = ADS::NONE;
+            RecordAdEvent(ADS::NONE, "interstitial", "exhausted");
+            return;
+        }
+        index = 0;
+    }
+}
+
+void PluginManager::InterstitialFailOver() {
+    const BaseData* config = Config();
+    if (!config) {
+        LoadedAd = ADS::NONE;
+        return;
+    }
+    const std::vector<ADS>& list = config->InterstitialAds;
+    ADS failed = RequestInterstitialIndex >= 0 && RequestInterstitialIndex < int(list.size())
+                     ? list[size_t(RequestInterstitialIndex)]
+                     : ADS::NONE;
+    RecordAdEvent(failed, "interstitial", "fail");
+    Slot s{LoadedAd, RequestInterstitialIndex, RotationInterstitialAdsPreference,
+           BackupRotationalInterstitialAdsCountInGame, interstitialWalkSteps_, list,
+           config->InterstitialAdsShowingType, config->BackupRotationalInterstitialAdsCount, "interstitial"};
+    int next = FailOver(s);
+    if (next >= 0) RequestInterstitial(next);
+}
+
+void PluginManager::ShowInterstialAd() {
+    if (!Instance || !isInternetAvailable) return;
+    if (!FindLive("GameDataHandler") && !engine::FindObjectOfType<GameDataPort>()) return;
+    if (IsAdNetwork(LoadedAd)) {
+        AdAdapter* adapter = FindAdAdapter(LoadedAd);
+        if (adapter && adapter->AdapterInterstitialReady()) {
+            RecordAdEvent(LoadedAd, "interstitial", "show");
+            adapter->AdapterShowInterstitial();
+        }
+    }
+    if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
+}
+
+engine::Routine PluginManager::AdMoment(float delay, int page) {
+    if (AnalyticsPort* a = engine::FindObjectOfType<AnalyticsPort>()) a->HubSetReachedPage(page);
+    if (!isInternetAvailable) co_return;
+    co_await engine::WaitForSeconds(delay);
+    ShowInterstialAd();
+}
+
+void PluginManager::ShowLevelCompletedInterstitialAd() {
+    const BaseData* config = Config();
+    StartCoroutine(AdMoment(config ? config->AdsDelay.LevelCompletedDelay : 0, kPageLevelCompleted));
+}
+
+void PluginManager::ShowLevelFailedInterstitialAd() {
+    const BaseData* config = Config();
+    StartCoroutine(AdMoment(config ? config->AdsDelay.LevelFailedDelay : 0, kPageLevelFailed));
+}
+
+void PluginManager::ShowPauseToHomeInterstitalAd() {
+    const BaseData* config = Config();
+    StartCoroutine(AdMoment(config ? config->AdsDelay.LevelCompletedDelay : 0, kPagePauseToHome));
+}
+
+// ---- rewarded ------------------------------------------------------------------------------
+
+void PluginManager::RequestRewardedVideoAd() {
+    const BaseData* config = Config();
+    if (!config) return;
+    if (config->RewardedAdsShowingType == ADSHOWINGTYPE::NORMAL) {
+        RequestRewardedVideoAd(0);
+        return;
+    }
+    Slot s{LoadedRewardedAd, RewardedVideoAdIndex, RotationRewardedAdsPreference,
+           BackupRotationalRewardedAdsCountInGame, rewardedWalkSteps_, config->RewardVideoAds,
+           config->RewardedAdsShowingType, config->BackupRotationalRewardedAdsCount, "rewarded"};
+    RequestRewardedVideoAd(RotationStart(s));
+}
+
+void PluginManager::RequestRewardedVideoAd(int index) {
+    if (!isInternetAvailable) return;
+    if (LoadedRewardedAd != ADS::NONE && LoadedRewardedAd != ADS::NEWREQUEST) return;
+    const BaseData* config = Config();
+    const std::vector<ADS>& list = config ? config->RewardVideoAds : NoList();
+    if (LoadedRewardedAd == ADS::NONE) rewardedWalkSteps_ = 0;
+    LoadedRewardedAd = ADS::LOADING;
+    if (index < 0 || index >= int(list.size())) {
+        LoadedRewardedAd = ADS::NONE;
+        return;
+    }
+    RewardedVideoAdIndex = index;
+    ADS entry = list[size_t(index)];
+    AdAdapter* adapter = IsAdNetwork(entry) ? FindAdAdapter(entry) : nullptr;
+    if (IsAdNetwork(entry)) RecordAdEvent(entry, "rewarded", "request");
+    if (adapter) {
+        adapter->AdapterRequestRewarded();
+        return;
+    }
+    // An entry that names no network (or a network not built in) would leave the slot LOADING
+    // for the rest of the run; it counts as a network that cannot fill.
+    engine::Debug::LogError("Rewarded list entry " + std::to_string(index) + " (" + ToString(entry) +
+                            ") has no ad network; moving on");
+    RewardedFailOver();
+}
+
+void PluginManager::RewardedFailOver() {
+    const BaseData* config = Config();
+    if (!config) {
+        LoadedRewardedAd = ADS::NONE;
+        return;
+    }
+    const std::vector<ADS>& list = config->RewardVideoAds;
+    ADS failed = RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < int(list.size())
+                     ? list[size_t(RewardedVideoAdIndex)]
+                     : ADS::NONE;
+    RecordAdEvent(failed, "rewarded", "fail");
+    Slot s{LoadedRewardedAd, RewardedVideoAdIndex, RotationRewardedAdsPreference,
+           BackupRotationalRewardedAdsCountInGame, rewardedWalkSteps_, list, config->RewardedAdsShowingType,
+           config->BackupRotationalRewardedAdsCount, "rewarded"};
+    int next = FailOver(s);
+    if (next >= 0) RequestRewardedVideoAd(next);
+}
+
+void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) {
+    if (!isInternetAvailable) {
+        ShowToast("Network Not Available");
+        return;
+    }
+    if (LoadedRewardedAd == ADS::NONE || LoadedRewardedAd == ADS::LOADING || LoadedRewardedAd == ADS::NEWREQUEST) {
+        ShowToast("No Ads please try later...");
+        if (engine::Component* bm = BridgeManager()) CallOp(bm, "OnNoRewardedVideoAdsFound");
+        return;
+    }
+    RewardPlacement = placement;
+    const BaseData* config = Config();
+    RewardedVideoAdsCount = config ? int(config->RewardVideoAds.size()) : 0;
+    if (RewardedVideoAdIndex >= RewardedVideoAdsCount) return;
+    ADS network = config->RewardVideoAds[size_t(RewardedVideoAdIndex)];
+    if (AdAdapter* adapter = FindAdAdapter(network)) {
+        RecordAdEvent(network, "rewarded", "show");
+        adapter->AdapterShowRewarded();
+    }
+    if (LoadedRewardedAd != ADS::LOADING) LoadedRewardedAd = ADS::NONE;
+}
+
+void PluginManager::OnRewardedVideoFinished() {
+    // Adapters call this from their SDK's threads: only queue here.
+    MainThread::Call(Func([] {
+        RecordAdEvent(ADS::NONE, "rewarded", "finished");
+        if (engine::Component* bm = BridgeManager()) CallOp(bm, "MainThreadOnRewardedFinished");
+        else engine::Debug::LogError("Rewarded video finished without a BridgeManager_Halvex");
+    }));
+}
+
+void PluginManager::OnRewardVideoMiddleClosed() {
+    RecordAdEvent(ADS::NONE, "rewarded", "closed");
+    if (engine::Component* bm = BridgeManager()) CallOp(bm, "OnRewardVideoMiddleClosed");
+}
+
+}  // namespace framework
