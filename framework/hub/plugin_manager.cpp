@@ -206,7 +206,7 @@ void PluginManager::OnInternetChecked(bool available) {
     } else {
         LoadGameData();
         startupDone_ = true;
-        engine::SceneManager::LoadScene(NextScene);
+        OpenNextScene();
     }
 }
 
@@ -258,7 +258,7 @@ void PluginManager::CheckGameUpdatedVersion() {
         if (!startupDone_) {
             startupDone_ = true;
             LoadGameData();
-            engine::SceneManager::LoadScene(NextScene);
+            OpenNextScene();
         }
         return;
     }
@@ -334,6 +334,15 @@ engine::Routine PluginManager::StartupAdGuard(float seconds) {
 void PluginManager::OnHalvexAdLoaded() { LoadNextScene(); }
 void PluginManager::OnAdmobInitialized() { LoadNextScene(); }
 
+void PluginManager::OpenNextScene() {
+    // An empty NextScene keeps the start-up scene open (runs that look at the start-up itself).
+    if (NextScene.empty()) {
+        engine::Debug::Log("PluginManager: no NextScene; staying in the start-up scene");
+        return;
+    }
+    engine::SceneManager::LoadScene(NextScene);
+}
+
 void PluginManager::LoadNextScene() {
     if (handedOver_) return;
     handedOver_ = true;
@@ -342,7 +351,7 @@ void PluginManager::LoadNextScene() {
     if (engine::SceneManager::BuildIndexOf(kBaseScene) < 0) {
         engine::Debug::LogError("No BaseScene in the build; going straight to " + NextScene);
         LoadGameData();
-        engine::SceneManager::LoadScene(NextScene);
+        OpenNextScene();
         return;
     }
     engine::SceneManager::LoadScene(kBaseScene);

@@ -63,6 +63,8 @@ public:
     void OnHalvexAdLoaded();
     void OnAdmobInitialized();
     void LoadNextScene();
+    // Loads NextScene (nothing when it is empty).
+    void OpenNextScene();
     void OnDataLoaded();
     DateTime CurrentDateTime() const;
     // Nothing when the text is not DD-MM-YYYY#HH:MM:SS with a real calendar date and time.

@@ -2,6 +2,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/scene/scene_manager.h"
@@ -84,7 +85,9 @@ void Menu::Update() {
         ShowSettings(false);
     } else if (exitShown()) {
         closeExit();
-    } else {
+    } else if (!engine::World::Get().FindComponentByClass("HalvexLibHandler_Halvex", false)) {
+        // The platform bridge answers the back key in every scene with its own exit question or
+        // page; the menu's exit page is then reached through its Exit button only.
         showExit();
     }
 }

@@ -55,8 +55,8 @@ protected:
 
 TEST_F(ScenarioCli, StoreSurvivesASecondRunWithTheSameDataFolder) {
     // In the start-up scene: the menu would pay the day's bonus into the balance.
-    auto first = write("first.json", R"({"store": {"TotalMoney": 123}, "settings": {"startup": {"nextScene": ""}}, "steps": [{"frames": 3}]})");
-    auto second = write("second.json", R"({"settings": {"startup": {"nextScene": ""}}, "steps": [{"frames": 3}]})");
+    auto first = write("first.json", R"({"store": {"TotalMoney": 123}, "settings": {"hub": {"NextScene": ""}}, "steps": [{"frames": 3}]})");
+    auto second = write("second.json", R"({"settings": {"hub": {"NextScene": ""}}, "steps": [{"frames": 3}]})");
     std::string data = (dir / "data").string();
 
     Result a = run("scenario " + first.string() + " --data-dir " + data);

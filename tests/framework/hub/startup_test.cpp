@@ -184,6 +184,7 @@ TEST_F(StartupTest, ServerTime) {
         server.Set("/time.php", c.status, c.body);
         BuildWithAdmob();
         ASSERT_TRUE(PumpUntil([] { return engine::Net::RequestLog().size() >= 2 && engine::Net::inFlight() == 0 &&
+                                          engine::Net::completionsWaiting() == 0 &&
                                           engine::SceneManager::GetActiveScene().name == "Menu"; }));
         PluginManager* hub = PluginManager::Instance;
         EXPECT_EQ(framework::FormatDateTime(hub->currentDateTime), c.expected);

@@ -74,7 +74,7 @@ protected:
 
     int run(const std::string& steps, nlohmann::json& report) {
         std::filesystem::path file = dir / "scenario.json";
-        std::ofstream(file) << R"({"start": "Startup", "online": false, "steps": )" << steps << "}";
+        std::ofstream(file) << R"({"start": "Demo", "online": false, "steps": )" << steps << "}";
         app::scenario::Options o;
         o.outFile = (dir / "report.json").string();
         int status = app::scenario::RunFile(file.string(), o);

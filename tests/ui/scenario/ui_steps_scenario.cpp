@@ -178,7 +178,7 @@ protected:
     // Runs the steps from the start-up scene; returns the exit status and fills the report.
     int run(const std::string& steps, nlohmann::json& report) {
         std::filesystem::path file = dir / "scenario.json";
-        std::ofstream(file) << R"({"start": "Startup", "online": false, "settings": {"startup": {"nextScene": ""}}, "steps": )" << steps << "}";
+        std::ofstream(file) << R"({"start": "Startup", "online": false, "settings": {"hub": {"NextScene": ""}}, "steps": )" << steps << "}";
         app::scenario::Options o;
         o.outFile = (dir / "report.json").string();
         int status = app::scenario::RunFile(file.string(), o);
