@@ -1,5 +1,7 @@
 #include "framework/hub/plugin_manager.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -67,6 +69,7 @@ RR_REGISTER(PluginManager) {
     r.Op("ShowAcheivments", &PluginManager::ShowAcheivments);
     r.Op("ShowLeaderboard", &PluginManager::ShowLeaderboard);
     r.Op("UnlockAchievment", &PluginManager::UnlockAchievment);
+    r.Op("PushScoreToLeaderboard", &PluginManager::PushScoreToLeaderboardMessage);
     r.Op("GoogleSignIn", &PluginManager::GoogleSignIn);
     r.Op("FacebookLogin", &PluginManager::FacebookLogin);
     r.Op("OnSignIn", &PluginManager::OnSignIn);
@@ -442,6 +445,22 @@ void PluginManager::ShowLeaderboard() {
 void PluginManager::UnlockAchievment(const std::string& id) {
     if (GameServicePort* s = GameService()) s->HubReportProgress(id, 100.0);
 }
+void PluginManager::PushScoreToLeaderboardMessage(const std::string& idAndScore) {
+    const size_t comma = idAndScore.rfind(',');
+    if (comma == std::string::npos) {
+        engine::Debug::LogError("PushScoreToLeaderboard: no score in \"" + idAndScore + "\"");
+        return;
+    }
+    char* end = nullptr;
+    const std::string digits = idAndScore.substr(comma + 1);
+    const long long score = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0') {
+        engine::Debug::LogError("PushScoreToLeaderboard: no score in \"" + idAndScore + "\"");
+        return;
+    }
+    PushScoreToLeaderboard(idAndScore.substr(0, comma), score);
+}
+
 void PluginManager::PushScoreToLeaderboard(const std::string& id, std::int64_t score) {
     if (GameServicePort* s = GameService()) s->HubReportScore(id, score);
 }

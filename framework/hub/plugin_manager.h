@@ -86,6 +86,8 @@ public:
     void ShowLeaderboard();
     void UnlockAchievment(const std::string& id);
     void PushScoreToLeaderboard(const std::string& id, std::int64_t score);
+    // The same as a named message with one text argument, "id,score" (the game's screens send it so).
+    void PushScoreToLeaderboardMessage(const std::string& idAndScore);
     void GoogleSignIn();
     void FacebookLogin(int signInType);
     void OnSignIn(bool isSignIn);
