@@ -131,3 +131,34 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnlineFlow, DoubleRewardVideoOnTheCompleteScreenPaysTheRewardAgain) {
+    const json r = run("online_double_reward.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump();
+    // Bonus 1000, level 1 at three stars 500, the video 500 more.
+    EXPECT_EQ(r["store"].value("TotalMoney", 0), 2000);
+    EXPECT_EQ(r.value("scene", ""), "LevelComplete");
+}
+
+TEST_F(OnlineFlow, CoinsVideoClosedEarlyPaysNothing) {
+    const json r = run("online_coins_video_closed_early.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump();
+    EXPECT_EQ(r["store"].value("TotalMoney", 0), 1000);
+    bool shown = false, rewarded = false;
+    int requests = 0;
+    for (const json& a : r["ads"]) {
+        shown |= a.value("kind", "") == "rewarded" && a.value("op", "") == "show";
+        rewarded |= a.value("op", "").rfind("reward", 0) == 0;
+        requests += a.value("kind", "") == "rewarded" && a.value("op", "") == "request";
+    }
+    EXPECT_TRUE(shown) << r["ads"].dump(1);
+    EXPECT_FALSE(rewarded) << r["ads"].dump(1);
+    EXPECT_GE(requests, 2) << "a new video is asked for after the early close";
+    for (const json& t : r["toasts"]) EXPECT_NE(t.value("text", ""), "1000 Cash Added Successfully");
+}
+
+}  // namespace
