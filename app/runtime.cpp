@@ -1,6 +1,8 @@
 #include "app/runtime.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <filesystem>
 
@@ -81,6 +83,7 @@ long Runtime::RunHeadless(double frameDt, std::optional<double> maxSeconds) {
     long frames = 0;
     double elapsed = 0;
     while (!g_stop && !engine::Application::quitRequested() && (!maxSeconds || elapsed < *maxSeconds)) {
+        KeepPaceWithTheNetwork(frameDt);
         engine::World::Get().Frame(frameDt);
         elapsed += frameDt;
         ++frames;
@@ -91,5 +94,10 @@ long Runtime::RunHeadless(double frameDt, std::optional<double> maxSeconds) {
 }
 
 void Runtime::RequestStop() { g_stop = true; }
+
+void Runtime::KeepPaceWithTheNetwork(double frameDt) {
+    if (engine::Net::installed() && (engine::Net::inFlight() > 0 || engine::Net::completionsWaiting() > 0))
+        std::this_thread::sleep_for(std::chrono::duration<double>(frameDt));
+}
 
 }  // namespace app

@@ -20,6 +20,10 @@ public:
     static void Shutdown();
     // Runs frames of fixed length until the app quits, `maxSeconds` of frame time pass, or a
     // stop signal arrives. Returns the number of frames run.
+    // Headless frames run far faster than real time; while a web request is out, sleep one
+    // frame step so replies (even a refused connection on a busy machine) land in the game
+    // second they would on a device.
+    static void KeepPaceWithTheNetwork(double frameDt);
     static long RunHeadless(double frameDt, std::optional<double> maxSeconds);
     static void RequestStop();
 };

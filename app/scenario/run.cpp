@@ -1,9 +1,6 @@
 #include "app/scenario/registry.h"
 
-#include <chrono>
-#include <thread>
-
-#include "engine/net/net.h"
+#include "app/runtime.h"
 #include "engine/core/class_info.h"
 #include "engine/core/world.h"
 #include "engine/time/time.h"
@@ -11,11 +8,7 @@
 namespace app::scenario {
 
 void Run::Frame() {
-    // Web replies arrive in wall-clock time while a headless run steps frames far faster; while a
-    // request is out the run keeps to real time, so a reply (even a refused connection on a busy
-    // machine) lands in the game second it would on a device.
-    if (engine::Net::installed() && (engine::Net::inFlight() > 0 || engine::Net::completionsWaiting() > 0))
-        std::this_thread::sleep_for(std::chrono::duration<double>(frameDt_));
+    app::Runtime::KeepPaceWithTheNetwork(frameDt_);
     engine::World::Get().Frame(frameDt_);
 }
 
