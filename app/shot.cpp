@@ -12,6 +12,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/modes.h"
 #include "content/level/level_table.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -21,6 +22,8 @@
 #include "engine/render/png_file.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 
 namespace app {
 namespace {
@@ -132,8 +135,15 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     // Only the last frame needs pixels.
     engine::Graphics::SetDrawEachFrame(false);
     // A level is normally entered from the map, which leaves the level table behind for it.
-    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5])))
+    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5]))) {
         content::PrepareLevelTable();
+        // ... and the loading screen before it leaves the language table read and a language
+        // handler that pushes the chosen language to the level's texts once it has loaded.
+        engine::GameObject::Create("TextReader")->AddComponent<game::Localization::TextReader>();
+        engine::GameObject* language = engine::GameObject::Create("LanguageHandler");
+        language->AddComponent<game::LanguageHandler>();
+        engine::DontDestroyOnLoad(language);
+    }
     for (const auto& [key, value] : a.store) engine::PlayerPrefs::SetInt(key, value);
     engine::SceneManager::LoadScene(a.scene);
     if (a.autopilot) autopilot::SetEnabled(true);

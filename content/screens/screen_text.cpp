@@ -37,6 +37,9 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
     t->alignment = style.align;
     t->raycastTarget = false;
     t->horizontalOverflow = style.wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+    // A line taller than its box would not be drawn at all; scripts with tall marks (Devanagari)
+    // need more height than the Latin text the box was sized for.
+    t->verticalOverflow = engine::VerticalWrapMode::Overflow;
     if (style.bold) t->fontStyle = engine::FontStyle::Bold;
     Note(name, localizationKey, englishText);
     if (!localizationKey.empty()) {
