@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/modes.h"
 #include "content/level/level_table.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -19,6 +21,9 @@
 #include "engine/render/gles/gles_backend.h"
 #include "engine/render/png_file.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/player_prefs.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 
 namespace app {
 namespace {
@@ -31,6 +36,7 @@ struct ShotArgs {
     double wait = 0;
     bool autopilot = false;  // the built-in driver plays the scene while the shot waits
     int width = 1280, height = 800;
+    std::vector<std::pair<std::string, int>> store;  // whole-number store values set before the scene loads
 };
 
 bool parseNumber(const std::string& s, double& out) {
@@ -66,6 +72,14 @@ std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
         if (flag == "--scene") a.scene = value;
         else if (flag == "--out") a.out = value;
         else if (flag == "--scenario") a.scenario = value;
+        else if (flag == "--store") {
+            const auto eq = value.find('=');
+            double number = 0;
+            if (eq == 0 || eq == std::string::npos || !parseNumber(value.substr(eq + 1), number) ||
+                number != std::floor(number) || std::fabs(number) > 2147483647.0)
+                return "--store wants KEY=WHOLE_NUMBER";
+            a.store.emplace_back(value.substr(0, eq), int(number));
+        }
         else if (flag == "--wait") {
             if (!parseNumber(value, a.wait) || a.wait < 0) return "--wait wants seconds (0 or more)";
         } else if (flag == "--size") {
@@ -87,7 +101,7 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     if (std::string err = parse(args, a); !err.empty()) {
         std::fprintf(stderr,
                      "railrun shot: %s\nUsage: railrun shot --scene NAME --out FILE.png [--wait S] [--autopilot] "
-                     "[--scenario FILE] [--size WxH]\n",
+                     "[--scenario FILE] [--size WxH] [--store KEY=N]...\n",
                      err.c_str());
         return 2;
     }
@@ -121,8 +135,16 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     // Only the last frame needs pixels.
     engine::Graphics::SetDrawEachFrame(false);
     // A level is normally entered from the map, which leaves the level table behind for it.
-    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5])))
+    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5]))) {
         content::PrepareLevelTable();
+        // ... and the loading screen before it leaves the language table read and a language
+        // handler that pushes the chosen language to the level's texts once it has loaded.
+        engine::GameObject::Create("TextReader")->AddComponent<game::Localization::TextReader>();
+        engine::GameObject* language = engine::GameObject::Create("LanguageHandler");
+        language->AddComponent<game::LanguageHandler>();
+        engine::DontDestroyOnLoad(language);
+    }
+    for (const auto& [key, value] : a.store) engine::PlayerPrefs::SetInt(key, value);
     engine::SceneManager::LoadScene(a.scene);
     if (a.autopilot) autopilot::SetEnabled(true);
     const long frames = std::max(1L, std::lround(a.wait / kFrameStep));

@@ -4,6 +4,7 @@
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_economy.h"
 #include "content/screens/screen_kit.h"
+#include "content/screens/screen_text.h"
 #include "engine/render/components.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progression/free_gift_button.h"
@@ -30,6 +31,7 @@ GameObject* Overlay(const std::string& name, GameObject* canvas, GameObject*& ch
 }  // namespace
 
 void BuildLevelCompleteScene() {
+    AddLanguageServices();
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     auto* cam = camObj->AddComponent<engine::Camera>();

@@ -2,6 +2,7 @@
 
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_kit.h"
+#include "content/screens/screen_text.h"
 #include "engine/render/components.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progression/level_fail.h"
@@ -12,6 +13,7 @@ using engine::GameObject;
 using namespace screens;
 
 void BuildLevelFailScene() {
+    AddLanguageServices();
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     auto* cam = camObj->AddComponent<engine::Camera>();

@@ -8,6 +8,7 @@
 #include "content/screens/screen_back_key.h"
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_kit.h"
+#include "content/screens/screen_text.h"
 #include "engine/anim/tween.h"
 #include "engine/physics/collider.h"
 #include "engine/render/components.h"
@@ -140,6 +141,7 @@ std::shared_ptr<engine::Mesh> LampMesh(vec4 color) {
 }  // namespace
 
 void BuildLevelSelectionScene() {
+    AddLanguageServices();
     engine::RenderSettings::ambientLight = {0.55f, 0.58f, 0.62f, 1};
     engine::RenderSettings::fog = false;
     GameObject* sun = GameObject::Create("Sun");

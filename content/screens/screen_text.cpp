@@ -1,6 +1,10 @@
 #include "content/screens/screen_text.h"
 
+#include "content/screens/menu_widgets.h"
 #include "engine/ui/rect_transform.h"
+#include "game/localization/text_reader.h"
+#include "game/localization/ui_text_observer.h"
+#include "game/localization/ui_text_observer_3d.h"
 
 namespace content::screens {
 
@@ -33,8 +37,16 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
     t->alignment = style.align;
     t->raycastTarget = false;
     t->horizontalOverflow = style.wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+    // A line taller than its box would not be drawn at all; scripts with tall marks (Devanagari)
+    // need more height than the Latin text the box was sized for.
+    t->verticalOverflow = engine::VerticalWrapMode::Overflow;
     if (style.bold) t->fontStyle = engine::FontStyle::Bold;
     Note(name, localizationKey, englishText);
+    if (!localizationKey.empty()) {
+        auto* o = go->AddComponent<game::UITextObserver>();
+        o->key = localizationKey;
+        o->textHolder = t;
+    }
     return t;
 }
 
@@ -49,7 +61,18 @@ engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name,
     t->characterSize = characterSize;
     t->color = color;
     Note(name, localizationKey, englishText);
+    if (!localizationKey.empty()) {
+        auto* o = go->AddComponent<game::UITextObserver3D>();
+        o->key = localizationKey;
+        o->textHolder = t;
+    }
     return t;
+}
+
+void AddLanguageServices() {
+    if (!game::Localization::TextReader::Instance.get())
+        engine::GameObject::Create("TextReader")->AddComponent<game::Localization::TextReader>();
+    AddLanguageHandler();
 }
 
 const std::vector<MadeText>& MadeTexts() { return Made(); }

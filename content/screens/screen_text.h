@@ -1,7 +1,7 @@
 #pragma once
 // Every visible text of the result screens, the map and the showroom is made here, with its
-// localization key beside the English text (the keys and texts are listed in screen_texts.tsv),
-// so the language switch reaches all of them through this one place.
+// localization key beside the English text (the keys and their texts are in the language table,
+// content/text/MultiLanguageData.txt); a keyed text follows the chosen language.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +30,11 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
 engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name, const std::string& localizationKey,
                              const std::string& englishText, glm::vec3 localPosition, int fontSize, float characterSize,
                              glm::vec4 color);
+
+// The language table and a language handler for this screen: the table is read once per run (a
+// screen entered straight, without the menu, reads it itself) and the handler pushes the chosen
+// language to the screen's texts once the scene has loaded.
+void AddLanguageServices();
 
 struct MadeText {
     std::string object;

@@ -9,6 +9,7 @@
 #include "content/screens/screen_back_key.h"
 #include "content/screens/screen_economy.h"
 #include "content/screens/screen_kit.h"
+#include "content/screens/screen_text.h"
 #include "content/trains/train_catalog.h"
 #include "engine/anim/tween.h"
 #include "engine/render/components.h"
@@ -68,6 +69,7 @@ std::shared_ptr<engine::Mesh> HallMesh() {
 }  // namespace
 
 void BuildTrainSelectionScene() {
+    AddLanguageServices();
     engine::RenderSettings::fog = false;
     engine::RenderSettings::ambientLight = {0.50f, 0.52f, 0.58f, 1};
     GameObject* sun = GameObject::Create("Sun");

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/progression/local_text.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void FreeGiftButton::ShowPanel(engine::GameObject* panel, engine::GameObject* cl
 void FreeGiftButton::Update() {
     const bool present = CountdownPresent();
     if (Face && Face->activeSelf() != present) Face->SetActive(present);
-    if (present && Caption) Caption->text = GiftWon() ? ReadyCaption : TimeLeft();
+    if (present && Caption) Caption->text = GiftWon() ? LocalText("GIFT_READY", ReadyCaption) : TimeLeft();
 }
 
 void FreeGiftButton::Press() {

@@ -8,6 +8,8 @@
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/outside/outside_calls.h"
+#include "game/localization/ui_text_observer.h"
+#include "game/progression/local_text.h"
 #include "game/progression/screen_calls.h"
 
 namespace game {
@@ -42,14 +44,18 @@ const std::vector<std::string>& LevelFail::DefaultHints() {
 
 namespace {
 
-// The failure's entry of a list; an unknown failure or a short list leaves the text as it is.
-void ShowEntry(engine::Text* text, const std::vector<std::string>& list, int index) {
+// The failure's entry of a list, in the chosen language (the key is the prefix and the failure's
+// number); an unknown failure or a short list leaves the text as it is. A text that follows the
+// language is turned to the failure's key, so a language switch keeps the right failure.
+void ShowEntry(engine::Text* text, const std::vector<std::string>& list, int index, const std::string& keyPrefix) {
     if (!text) return;
     if (index < 0 || index >= static_cast<int>(list.size())) {
         engine::Debug::LogError("LevelFail: no text for failure " + std::to_string(index));
         return;
     }
-    text->text = list[static_cast<size_t>(index)];
+    const std::string key = keyPrefix + std::to_string(index);
+    if (auto* follower = text->gameObject()->GetComponent<UITextObserver>()) follower->key = key;
+    text->text = LocalText(key, list[static_cast<size_t>(index)]);
 }
 
 int FailedLevel() {
@@ -69,8 +75,8 @@ void LevelFail::Start() {
     engine::Time::SetTimeScale(1);
     const EngineController* result = EngineController::instance.get();
     const int failure = result ? static_cast<int>(result->failTyepe) : static_cast<int>(FailType::TimeOut);
-    ShowEntry(msg.get(), AllMsgs, failure);
-    ShowEntry(msg2.get(), msgs2, failure);
+    ShowEntry(msg.get(), AllMsgs, failure, "LF_MSG_");
+    ShowEntry(msg2.get(), msgs2, failure, "LF_HINT_");
     screens::ShowLevelFailedInterstitialAd();
     screens::Analytics("LevelFail");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/outside/outside_calls.h"
+#include "game/progression/local_text.h"
 
 namespace game {
 
@@ -54,7 +55,7 @@ void ObjectivePopUp::ShowObjective(int level) {
     Level = level;
     const size_t image = level < 5 ? 0 : level < 10 ? 1 : 2;
     if (LvlImg && image < LevelImages.size()) LvlImg->sprite = LevelImages[image];
-    if (LevelText) LevelText->text = "Level " + std::to_string(level);
+    if (LevelText) LevelText->text = LocalText("OBJ_LEVEL", "Level") + " " + std::to_string(level);
 
     const bool known = HasLevel(level);
     if (!known) engine::Debug::LogError("ObjectivePopUp: the level table has no level " + std::to_string(level));

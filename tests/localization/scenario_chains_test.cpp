@@ -16,6 +16,13 @@ const Chain kChains[] = {
     {"FirstStartOnADeviceLanguageTheTableLacks", {"device_german.json"}},
     {"LoadingScreenInSpanish", {"loading_spanish.json"}},
     {"LevelHudFollowsTheLanguage", {"level_french.json"}},
+    // The result screens, the map and the showroom opened with Hindi chosen.
+    {"LevelCompleteInHindi", {"level_complete_hindi.json"}},
+    {"LevelFailInHindi", {"level_fail_hindi.json"}},
+    {"LevelSelectionInHindi", {"level_selection_hindi.json"}},
+    {"TrainSelectionInHindi", {"train_selection_hindi.json"}},
+    // A switch while the failure screen is open keeps the failure that happened.
+    {"LevelFailFollowsASwitchAndKeepsItsFailure", {"level_fail_switch_spanish.json"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chains, LocalizationScenario, ::testing::ValuesIn(kChains),

@@ -1,4 +1,4 @@
-// What the screens are made of: every keyed text is in the text list with the same English, the
+// What the screens are made of: every keyed text is in the language table with the same English, the
 // rewards agree with the shipped levels, the reward's star scaling, and the pop-up's targets and
 // clock for a level the table has and one it has not.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "game/localization/language.h"
 #include "game/progression/level_complete.h"
 #include "game/progression/objective_pop_up.h"
 
@@ -41,19 +43,16 @@ protected:
     }
 };
 
+// The English column of the shipped language table, by key.
 std::map<std::string, std::string> ReadTexts() {
-    std::map<std::string, std::string> out;
-    std::ifstream in(SCREEN_TEXTS);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
-    }
-    return out;
+    std::ifstream in(LANGUAGE_TABLE, std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(in)), {});
+    const auto languages = game::Localization::ParseLanguageTable(table);
+    if (languages.empty()) return {};
+    return {languages[0].keyValuePair.begin(), languages[0].keyValuePair.end()};
 }
 
-TEST_F(ScreenContent, EveryKeyedTextOfTheScreensIsListedWithItsEnglish) {
+TEST_F(ScreenContent, EveryKeyedTextOfTheScreensIsInTheLanguageTableWithItsEnglish) {
     const auto listed = ReadTexts();
     ASSERT_FALSE(listed.empty());
     for (const char* scene : {"LevelComplete", "LevelFail", "LevelSelection", "TrainSelection"}) {
@@ -64,7 +63,7 @@ TEST_F(ScreenContent, EveryKeyedTextOfTheScreensIsListedWithItsEnglish) {
     ASSERT_GT(made.size(), 20u);
     for (const auto& m : made) {
         auto it = listed.find(m.key);
-        ASSERT_NE(it, listed.end()) << m.key << " (" << m.object << ") is not in screen_texts.tsv";
+        ASSERT_NE(it, listed.end()) << m.key << " (" << m.object << ") is not in the language table";
         EXPECT_EQ(it->second, m.english) << m.key;
     }
 }
