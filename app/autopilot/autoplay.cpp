@@ -103,10 +103,15 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     if (level <= int(table.size())) timeLimit = table[size_t(level - 1)].TotalTime;
     // Well past the level's own clock: the level ends itself long before.
     const double budget = timeLimit * 3.0 + 120;
-    while (outcome.empty() && engine::Time::timeAsDouble() - gameStart < budget && !engine::Application::quitRequested())
+    // The frame that opens the result scene also builds it; that belongs to the screen, not to
+    // the drive, so the run is measured up to the frame before.
+    double gameSeconds = 0, wallSeconds = 0;
+    while (outcome.empty() && engine::Time::timeAsDouble() - gameStart < budget && !engine::Application::quitRequested()) {
         engine::World::Get().Frame(frameDt);
-    const double gameSeconds = engine::Time::timeAsDouble() - gameStart;
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!outcome.empty()) break;
+        gameSeconds = engine::Time::timeAsDouble() - gameStart;
+        wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    }
     autopilot::SetEnabled(false);
     // The result screen pays out when it opens; give it a couple of seconds.
     for (double t = 0; t < 2.0 && !outcome.empty(); t += frameDt) engine::World::Get().Frame(frameDt);
