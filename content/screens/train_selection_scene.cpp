@@ -149,7 +149,7 @@ void BuildTrainSelectionScene() {
     ts->Prevbtn = prev->gameObject();
     ts->Nextbtn = next->gameObject();
 
-    // Each train's title (bottom centre) and specification panel (bottom left).
+    // Each train's title (bottom centre) and facts panel (bottom left).
     static const engine::Sprite bar = RoundedPanel(24, 36, 5, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, 2);
     const TextStyle label{.fontSize = 26, .color = {0.8f, 0.86f, 1.0f, 1}, .bold = true, .align = engine::TextAnchor::MiddleLeft};
     const TextStyle value{.fontSize = 28, .color = colors::kGold, .bold = true, .align = engine::TextAnchor::MiddleRight};

@@ -4,6 +4,6 @@
 namespace content {
 inline const std::string kTrainSelectionScene = "TrainSelection";
 // The showroom: the six trains on a turntable under the orbiting camera, each with its title,
-// specification panel and price; buy, continue, free coins and back.
+// facts panel (top speed, power, cars) and price; buy, continue, free coins and back.
 void BuildTrainSelectionScene();
 }  // namespace content
