@@ -41,7 +41,7 @@ float Rng::next() {
     return float(s >> 8) / float(1u << 24);
 }
 
-void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color) {
+void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color, vec2 uvScale) {
     std::vector<vec3> p(pts);
     vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
     if (glm::length(n) < 1e-9f) return;  // degenerate: nothing to draw
@@ -55,7 +55,7 @@ void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color) 
     for (const vec3& q : p) {
         m.positions.push_back(q);
         m.normals.push_back(n);
-        m.uvs.push_back(vec2(glm::dot(q - p[0], ax), glm::dot(q - p[0], ay)));
+        m.uvs.push_back(vec2(glm::dot(q - p[0], ax), glm::dot(q - p[0], ay)) * uvScale);
         m.colors.push_back(color);
     }
     for (std::uint32_t i = 1; i + 1 < p.size(); ++i) {

@@ -31,7 +31,7 @@ struct Rng {
 };
 
 // A convex polygon as a fan, wound so that its front faces away from `inside`.
-void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color);
+void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color, vec2 uvScale = {1, 1});
 // A box from corner `lo` to corner `hi`, under a transform.
 void AddBox(Mesh& m, const mat4& t, vec3 lo, vec3 hi, vec4 color);
 void AddBox(Mesh& m, vec3 lo, vec3 hi, vec4 color);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/level/mesh_kit.h"
 #include "engine/core/class_info.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/world.h"
@@ -29,6 +30,7 @@ using glm::mat4;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
+using namespace content::kit;
 
 // ---- look ---------------------------------------------------------------------------------
 
@@ -37,45 +39,6 @@ const vec4 kHorizon{0.74f, 0.82f, 0.90f, 1};
 const vec4 kZenith{0.30f, 0.50f, 0.82f, 1};
 const vec3 kToSun = glm::normalize(vec3(-0.55f, 0.52f, 0.65f));  // ahead, to the left, fairly high
 constexpr float kFogDensity = 0.0032f;
-
-// ---- noise --------------------------------------------------------------------------------
-
-float hash(int x, int y, int seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
-}
-
-float valueNoise(float x, float y, int seed) {
-    int ix = int(std::floor(x)), iy = int(std::floor(y));
-    float fx = x - float(ix), fy = y - float(iy);
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    float a = hash(ix, iy, seed), b = hash(ix + 1, iy, seed), c = hash(ix, iy + 1, seed), d = hash(ix + 1, iy + 1, seed);
-    return glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy);
-}
-
-float fbm(float x, float y, int seed, int octaves = 4) {
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += valueNoise(x, y, seed + i * 17) * amp;
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2.03f;
-        y *= 2.03f;
-    }
-    return sum / norm;
-}
-
-// A small repeatable random sequence for placing things.
-struct Rng {
-    std::uint32_t s;
-    float next() {
-        s = s * 1664525u + 1013904223u;
-        return float(s >> 8) / float(1u << 24);
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
 
 // ---- the line -----------------------------------------------------------------------------
 
@@ -117,65 +80,6 @@ float distanceToPath(const std::vector<PathPoint>& path, vec2 xz) {
 }
 
 // ---- mesh building ------------------------------------------------------------------------
-
-// A convex polygon as a fan, wound so its front faces away from `inside`.
-void addFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color, vec2 uvScale = {1, 1}) {
-    std::vector<vec3> p(pts);
-    vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
-    if (glm::dot(n, p[0] - inside) < 0) {
-        std::reverse(p.begin(), p.end());
-        n = -n;
-    }
-    // Planar uvs in the face's own axes, for detail textures.
-    vec3 ax = glm::normalize(p[1] - p[0]), ay = glm::cross(n, ax);
-    auto base = std::uint32_t(m.positions.size());
-    for (const vec3& q : p) {
-        m.positions.push_back(q);
-        m.normals.push_back(n);
-        m.uvs.push_back(vec2(glm::dot(q - p[0], ax), glm::dot(q - p[0], ay)) * uvScale);
-        m.colors.push_back(color);
-    }
-    for (std::uint32_t i = 1; i + 1 < p.size(); ++i) {
-        m.indices.push_back(base);
-        m.indices.push_back(base + i);
-        m.indices.push_back(base + i + 1);
-    }
-}
-
-// A box given by its two corners, under a transform.
-void addBox(Mesh& m, const mat4& t, vec3 lo, vec3 hi, vec4 color) {
-    auto P = [&](float x, float y, float z) { return vec3(t * vec4(x, y, z, 1)); };
-    vec3 c = P((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
-    addFace(m, {P(lo.x, lo.y, lo.z), P(lo.x, hi.y, lo.z), P(hi.x, hi.y, lo.z), P(hi.x, lo.y, lo.z)}, c, color);
-    addFace(m, {P(lo.x, lo.y, hi.z), P(lo.x, hi.y, hi.z), P(hi.x, hi.y, hi.z), P(hi.x, lo.y, hi.z)}, c, color);
-    addFace(m, {P(lo.x, lo.y, lo.z), P(lo.x, hi.y, lo.z), P(lo.x, hi.y, hi.z), P(lo.x, lo.y, hi.z)}, c, color);
-    addFace(m, {P(hi.x, lo.y, lo.z), P(hi.x, hi.y, lo.z), P(hi.x, hi.y, hi.z), P(hi.x, lo.y, hi.z)}, c, color);
-    addFace(m, {P(lo.x, hi.y, lo.z), P(lo.x, hi.y, hi.z), P(hi.x, hi.y, hi.z), P(hi.x, hi.y, lo.z)}, c, color);
-    addFace(m, {P(lo.x, lo.y, lo.z), P(lo.x, lo.y, hi.z), P(hi.x, lo.y, hi.z), P(hi.x, lo.y, lo.z)}, c, color);
-}
-
-void addBox(Mesh& m, vec3 lo, vec3 hi, vec4 color) { addBox(m, mat4(1.0f), lo, hi, color); }
-
-// A primitive from engine::Meshes, coloured and moved into `m`.
-void addShape(Mesh& m, const std::shared_ptr<Mesh>& shape, const mat4& t, vec4 color) {
-    shape->colors.assign(shape->positions.size(), color);
-    m.Append(*shape, t);
-}
-
-mat4 at(vec3 p) { return glm::translate(mat4(1.0f), p); }
-mat4 at(vec3 p, float yawDegrees) { return glm::rotate(at(p), glm::radians(yawDegrees), vec3(0, 1, 0)); }
-
-// A gable roof over a w × l footprint centred on `base` (its eaves at base.y), ridge along z.
-void addRoof(Mesh& m, const mat4& t, vec3 base, float w, float l, float rise, vec4 color, vec4 gable) {
-    auto P = [&](float x, float y, float z) { return vec3(t * vec4(base + vec3(x, y, z), 1)); };
-    float hw = w / 2 + 0.3f, hl = l / 2 + 0.3f;
-    vec3 inside = P(0, rise * 0.3f, 0);
-    addFace(m, {P(-hw, 0, -hl), P(0, rise, -hl), P(0, rise, hl), P(-hw, 0, hl)}, inside, color);
-    addFace(m, {P(hw, 0, -hl), P(0, rise, -hl), P(0, rise, hl), P(hw, 0, hl)}, inside, color);
-    addFace(m, {P(-w / 2, 0, -l / 2), P(0, rise, -l / 2), P(w / 2, 0, -l / 2)}, inside, gable);
-    addFace(m, {P(-w / 2, 0, l / 2), P(0, rise, l / 2), P(w / 2, 0, l / 2)}, inside, gable);
-    addFace(m, {P(-hw, 0, -hl), P(hw, 0, -hl), P(hw, 0, hl), P(-hw, 0, hl)}, P(0, 1, 0), color * 0.6f);  // eaves
-}
 
 // A cross-section (x across, y up; convex, any order around) swept along the path, flat-shaded
 // edge by edge. `colors` gives each edge's colour.
@@ -228,7 +132,7 @@ std::shared_ptr<engine::Texture> noiseTexture(int size, vec3 dark, vec3 light, i
                 float f = float(4 << o);
                 auto wrapped = [&](float px, float py) {
                     int ix = int(px) % int(f), iy = int(py) % int(f);
-                    return hash(ix, iy, seed + o);
+                    return Hash(ix, iy, seed + o);
                 };
                 float px = u * f, py = v * f;
                 int ix = int(px), iy = int(py);
@@ -237,7 +141,7 @@ std::shared_ptr<engine::Texture> noiseTexture(int size, vec3 dark, vec3 light, i
                 float c = wrapped(float(ix), float(iy + 1)), d = wrapped(float(ix + 1), float(iy + 1));
                 n += glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy) / float(1 << o);
             }
-            n = n / 1.75f * (1 - grain) + hash(x, y, seed + 99) * grain;
+            n = n / 1.75f * (1 - grain) + Hash(x, y, seed + 99) * grain;
             vec3 c = glm::mix(dark, light, std::clamp(n, 0.0f, 1.0f)) * 255.0f;
             t->SetPixel(x, y, std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
         }
@@ -308,9 +212,9 @@ private:
     std::vector<float> heights_, distances_;
 
     static float shape(float x, float z, float d) {
-        float rolling = (fbm(x * 0.006f, z * 0.006f, 3) - 0.45f) * 38.0f + (fbm(x * 0.03f, z * 0.03f, 11) - 0.5f) * 4.0f;
+        float rolling = (Fbm(x * 0.006f, z * 0.006f, 3) - 0.45f) * 38.0f + (Fbm(x * 0.03f, z * 0.03f, 11) - 0.5f) * 4.0f;
         float flat = glm::smoothstep(10.0f, 70.0f, d);
-        float hills = glm::smoothstep(150.0f, 420.0f, d) * 45.0f * fbm(x * 0.004f + 7, z * 0.004f, 5);
+        float hills = glm::smoothstep(150.0f, 420.0f, d) * 45.0f * Fbm(x * 0.004f + 7, z * 0.004f, 5);
         return -0.05f + rolling * flat + hills;
     }
 };
@@ -331,7 +235,7 @@ void buildTerrain(const Ground& g, const std::shared_ptr<engine::Material>& mat)
                     m->normals.push_back(nrm);
                     m->uvs.push_back({x / 6.0f, z / 6.0f});
                     // Meadow greens in patches, drier on slopes, worn near the line.
-                    float patch = fbm(x * 0.02f, z * 0.02f, 21), fine = fbm(x * 0.09f, z * 0.09f, 23);
+                    float patch = Fbm(x * 0.02f, z * 0.02f, 21), fine = Fbm(x * 0.09f, z * 0.09f, 23);
                     vec3 c = glm::mix(vec3(0.27f, 0.48f, 0.17f), vec3(0.55f, 0.68f, 0.30f), glm::smoothstep(0.3f, 0.7f, patch));
                     c *= 0.85f + 0.3f * fine;
                     c = glm::mix(c, vec3(0.56f, 0.55f, 0.35f), std::clamp((1 - nrm.y) * 3.0f, 0.0f, 0.6f));
@@ -380,14 +284,14 @@ void buildTrack(const std::vector<PathPoint>& path, const std::shared_ptr<engine
             vec3 pos = glm::mix(a.pos, b.pos, t);
             vec3 f = glm::normalize(glm::mix(a.forward, b.forward, t));
             mat4 frame(vec4(f.z, 0, -f.x, 0), vec4(0, 1, 0, 0), vec4(f, 0), vec4(pos, 1));
-            float shade = 0.85f + 0.3f * hash(int(d * 10), 7, 3);
+            float shade = 0.85f + 0.3f * Hash(int(d * 10), 7, 3);
             // The top and the two long sides: the ends and the bottom are not seen from the line.
             vec4 c = sleeper * vec4(vec3(shade), 1);
             auto P = [&](float x, float y, float z) { return vec3(frame * vec4(x, y, z, 1)); };
             vec3 inside = P(0, 0.37f, 0);
-            addFace(*m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)}, inside, c);
-            addFace(*m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)}, inside, c * 0.85f);
-            addFace(*m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)}, inside, c * 0.85f);
+            AddFace(*m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)}, inside, c);
+            AddFace(*m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)}, inside, c * 0.85f);
+            AddFace(*m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)}, inside, c * 0.85f);
         }
         meshObject("Chunk", m, mat, root->transform());
     }
@@ -406,52 +310,52 @@ void buildLocomotive(const std::shared_ptr<engine::Material>& paint, const std::
     // Lengths along +z from the rear buffer beam (z = 0) to the nose (z = 17).
     auto body = std::make_shared<Mesh>();
     body->name = "LocoBody";
-    addBox(*body, {-1.45f, 1.20f, 0.0f}, {1.45f, 1.55f, 17.0f}, grey);                 // frame and walkway
-    addBox(*body, {-1.25f, 1.55f, 0.6f}, {1.25f, 3.75f, 11.6f}, red);                  // long hood
-    addBox(*body, {-1.26f, 2.05f, 0.6f}, {1.26f, 2.30f, 11.6f}, yellow);               // stripe
-    addBox(*body, {-1.2f, 3.75f, 1.0f}, {1.2f, 3.85f, 11.2f}, darkRed);                // hood roof
-    for (float z : {2.0f, 4.6f, 7.2f}) addBox(*body, {-0.7f, 3.85f, z}, {0.7f, 3.95f, z + 1.8f}, black);  // fans
-    addBox(*body, {-1.5f, 1.55f, 11.6f}, {1.5f, 4.35f, 14.6f}, red);                   // cab
-    addBox(*body, {-1.51f, 2.05f, 11.6f}, {1.51f, 2.30f, 14.6f}, yellow);
-    addBox(*body, {-1.6f, 4.35f, 11.45f}, {1.6f, 4.5f, 14.75f}, darkRed);              // cab roof
-    addBox(*body, {-1.52f, 3.05f, 12.0f}, {-1.50f, 3.95f, 13.3f}, glass);              // side windows
-    addBox(*body, {1.50f, 3.05f, 12.0f}, {1.52f, 3.95f, 13.3f}, glass);
-    addBox(*body, {-1.3f, 3.1f, 14.6f}, {-0.15f, 4.0f, 14.62f}, glass);                // windscreens
-    addBox(*body, {0.15f, 3.1f, 14.6f}, {1.3f, 4.0f, 14.62f}, glass);
-    addBox(*body, {-1.3f, 3.1f, 11.58f}, {-0.15f, 4.0f, 11.6f}, glass);                // rear windows
-    addBox(*body, {0.15f, 3.1f, 11.58f}, {1.3f, 4.0f, 11.6f}, glass);
-    addBox(*body, {-1.15f, 1.55f, 14.6f}, {1.15f, 3.05f, 16.6f}, red);                 // short nose
-    addBox(*body, {-1.16f, 2.05f, 14.6f}, {1.16f, 2.30f, 16.62f}, yellow);
-    addBox(*body, {-1.45f, 1.0f, 16.9f}, {1.45f, 1.55f, 17.1f}, yellow);               // buffer beams
-    addBox(*body, {-1.45f, 1.0f, -0.1f}, {1.45f, 1.55f, 0.1f}, yellow);
-    addBox(*body, {-1.0f, 0.55f, 5.0f}, {1.0f, 1.2f, 10.5f}, grey);                    // fuel tank
+    AddBox(*body, {-1.45f, 1.20f, 0.0f}, {1.45f, 1.55f, 17.0f}, grey);                 // frame and walkway
+    AddBox(*body, {-1.25f, 1.55f, 0.6f}, {1.25f, 3.75f, 11.6f}, red);                  // long hood
+    AddBox(*body, {-1.26f, 2.05f, 0.6f}, {1.26f, 2.30f, 11.6f}, yellow);               // stripe
+    AddBox(*body, {-1.2f, 3.75f, 1.0f}, {1.2f, 3.85f, 11.2f}, darkRed);                // hood roof
+    for (float z : {2.0f, 4.6f, 7.2f}) AddBox(*body, {-0.7f, 3.85f, z}, {0.7f, 3.95f, z + 1.8f}, black);  // fans
+    AddBox(*body, {-1.5f, 1.55f, 11.6f}, {1.5f, 4.35f, 14.6f}, red);                   // cab
+    AddBox(*body, {-1.51f, 2.05f, 11.6f}, {1.51f, 2.30f, 14.6f}, yellow);
+    AddBox(*body, {-1.6f, 4.35f, 11.45f}, {1.6f, 4.5f, 14.75f}, darkRed);              // cab roof
+    AddBox(*body, {-1.52f, 3.05f, 12.0f}, {-1.50f, 3.95f, 13.3f}, glass);              // side windows
+    AddBox(*body, {1.50f, 3.05f, 12.0f}, {1.52f, 3.95f, 13.3f}, glass);
+    AddBox(*body, {-1.3f, 3.1f, 14.6f}, {-0.15f, 4.0f, 14.62f}, glass);                // windscreens
+    AddBox(*body, {0.15f, 3.1f, 14.6f}, {1.3f, 4.0f, 14.62f}, glass);
+    AddBox(*body, {-1.3f, 3.1f, 11.58f}, {-0.15f, 4.0f, 11.6f}, glass);                // rear windows
+    AddBox(*body, {0.15f, 3.1f, 11.58f}, {1.3f, 4.0f, 11.6f}, glass);
+    AddBox(*body, {-1.15f, 1.55f, 14.6f}, {1.15f, 3.05f, 16.6f}, red);                 // short nose
+    AddBox(*body, {-1.16f, 2.05f, 14.6f}, {1.16f, 2.30f, 16.62f}, yellow);
+    AddBox(*body, {-1.45f, 1.0f, 16.9f}, {1.45f, 1.55f, 17.1f}, yellow);               // buffer beams
+    AddBox(*body, {-1.45f, 1.0f, -0.1f}, {1.45f, 1.55f, 0.1f}, yellow);
+    AddBox(*body, {-1.0f, 0.55f, 5.0f}, {1.0f, 1.2f, 10.5f}, grey);                    // fuel tank
     for (float z : {-0.1f, 17.1f})
         for (float x : {-0.95f, 0.95f}) {  // buffers
             float dir = z < 1 ? -1.0f : 1.0f;
-            addShape(*body, engine::Meshes::Cylinder(0.18f, 0.5f, 12),
-                     glm::rotate(at({x, 1.28f, z + dir * 0.25f}), glm::half_pi<float>(), vec3(1, 0, 0)), silver);
+            AddShape(*body, engine::Meshes::Cylinder(0.18f, 0.5f, 12),
+                     glm::rotate(At({x, 1.28f, z + dir * 0.25f}), glm::half_pi<float>(), vec3(1, 0, 0)), silver);
         }
-    addShape(*body, engine::Meshes::Cylinder(0.16f, 0.6f, 10), at({0.0f, 4.1f, 9.9f}), black);  // exhaust
+    AddShape(*body, engine::Meshes::Cylinder(0.16f, 0.6f, 10), At({0.0f, 4.1f, 9.9f}), black);  // exhaust
     for (float x : {-1.42f, 1.42f}) {  // handrails along the walkway
-        addBox(*body, {x - 0.02f, 2.4f, 0.4f}, {x + 0.02f, 2.45f, 11.4f}, silver);
-        for (float z = 0.6f; z < 11.5f; z += 2.2f) addBox(*body, {x - 0.02f, 1.55f, z}, {x + 0.02f, 2.4f, z + 0.05f}, silver);
+        AddBox(*body, {x - 0.02f, 2.4f, 0.4f}, {x + 0.02f, 2.45f, 11.4f}, silver);
+        for (float z = 0.6f; z < 11.5f; z += 2.2f) AddBox(*body, {x - 0.02f, 1.55f, z}, {x + 0.02f, 2.4f, z + 0.05f}, silver);
     }
     meshObject("Body", body, paint, loco->transform());
 
     for (float bogieZ : {3.2f, 13.8f}) {
         auto bogie = std::make_shared<Mesh>();
         bogie->name = "Bogie";
-        addBox(*bogie, {-1.0f, 0.75f, -1.9f}, {-0.85f, 1.2f, 1.9f}, black);  // side frames
-        addBox(*bogie, {0.85f, 0.75f, -1.9f}, {1.0f, 1.2f, 1.9f}, black);
-        addBox(*bogie, {-0.85f, 0.95f, -0.3f}, {0.85f, 1.2f, 0.3f}, black);
+        AddBox(*bogie, {-1.0f, 0.75f, -1.9f}, {-0.85f, 1.2f, 1.9f}, black);  // side frames
+        AddBox(*bogie, {0.85f, 0.75f, -1.9f}, {1.0f, 1.2f, 1.9f}, black);
+        AddBox(*bogie, {-0.85f, 0.95f, -0.3f}, {0.85f, 1.2f, 0.3f}, black);
         for (float z : {-1.2f, 1.2f}) {
             for (float x : {-kHalfGauge, kHalfGauge}) {
-                mat4 wheel = glm::rotate(at({x, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
-                addShape(*bogie, engine::Meshes::Cylinder(0.5f, 0.12f, 20), wheel, grey);
-                addShape(*bogie, engine::Meshes::Cylinder(0.2f, 0.16f, 10), wheel, silver);  // hub
+                mat4 wheel = glm::rotate(At({x, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
+                AddShape(*bogie, engine::Meshes::Cylinder(0.5f, 0.12f, 20), wheel, grey);
+                AddShape(*bogie, engine::Meshes::Cylinder(0.2f, 0.16f, 10), wheel, silver);  // hub
             }
-            mat4 axle = glm::rotate(at({0, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
-            addShape(*bogie, engine::Meshes::Cylinder(0.08f, 1.45f, 8), axle, black);
+            mat4 axle = glm::rotate(At({0, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
+            AddShape(*bogie, engine::Meshes::Cylinder(0.08f, 1.45f, 8), axle, black);
         }
         engine::GameObject* b = meshObject("Bogie", bogie, paint, loco->transform());
         b->transform()->SetLocalPosition({0, 0, bogieZ});
@@ -460,44 +364,44 @@ void buildLocomotive(const std::shared_ptr<engine::Material>& paint, const std::
     auto lights = std::make_shared<Mesh>();
     lights->name = "LocoLamps";
     for (float x : {-0.75f, 0.75f}) {
-        addBox(*lights, {x - 0.14f, 1.85f, 16.6f}, {x + 0.14f, 2.0f, 16.66f}, vec4(1.0f, 0.97f, 0.82f, 1));
-        addBox(*lights, {x - 0.12f, 1.7f, -0.02f}, {x + 0.12f, 1.85f, 0.0f}, vec4(0.9f, 0.1f, 0.08f, 1));
+        AddBox(*lights, {x - 0.14f, 1.85f, 16.6f}, {x + 0.14f, 2.0f, 16.66f}, vec4(1.0f, 0.97f, 0.82f, 1));
+        AddBox(*lights, {x - 0.12f, 1.7f, -0.02f}, {x + 0.12f, 1.85f, 0.0f}, vec4(0.9f, 0.1f, 0.08f, 1));
     }
-    addBox(*lights, {-0.2f, 3.0f, 16.6f}, {0.2f, 3.5f, 16.64f}, vec4(1.0f, 0.97f, 0.82f, 1));
+    AddBox(*lights, {-0.2f, 3.0f, 16.6f}, {0.2f, 3.5f, 16.64f}, vec4(1.0f, 0.97f, 0.82f, 1));
     meshObject("Lamps", lights, lamps, loco->transform());
 }
 
 // ---- station, houses, trees, signal -------------------------------------------------------
 
 void addHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall, vec4 roof) {
-    mat4 t = at(pos, yaw);
-    addBox(m, t, {-w / 2, -1.0f, -l / 2}, {w / 2, h, l / 2}, wall);
-    addRoof(m, t, {0, h, 0}, w, l, w * 0.45f, roof, wall * 0.9f);
+    mat4 t = At(pos, yaw);
+    AddBox(m, t, {-w / 2, -1.0f, -l / 2}, {w / 2, h, l / 2}, wall);
+    AddRoof(m, t, {0, h, 0}, w, l, w * 0.45f, roof, wall * 0.9f);
     const vec4 window(0.16f, 0.20f, 0.26f, 1), door(0.35f, 0.22f, 0.14f, 1);
     for (float z = -l / 2 + 1.2f; z < l / 2 - 0.8f; z += 2.2f)
         for (float side : {-1.0f, 1.0f}) {
             // A pane standing just proud of the wall.
             float x = side * (w / 2 + 0.01f);
-            addBox(m, t, {x - 0.02f, h * 0.45f, z}, {x + 0.02f, h * 0.8f, z + 0.9f}, window);
+            AddBox(m, t, {x - 0.02f, h * 0.45f, z}, {x + 0.02f, h * 0.8f, z + 0.9f}, window);
         }
-    addBox(m, t, {-0.5f, 0, l / 2}, {0.5f, std::min(2.1f, h * 0.75f), l / 2 + 0.05f}, door);
+    AddBox(m, t, {-0.5f, 0, l / 2}, {0.5f, std::min(2.1f, h * 0.75f), l / 2 + 0.05f}, door);
 }
 
 void buildStation(const std::shared_ptr<engine::Material>& mat, float z0) {
     auto m = std::make_shared<Mesh>();
     m->name = "Station";
     const vec4 concrete(0.66f, 0.64f, 0.60f, 1), edge(0.90f, 0.80f, 0.25f, 1);
-    addBox(*m, {2.05f, -0.2f, z0}, {6.5f, 1.0f, z0 + 70}, concrete);        // platform
-    addBox(*m, {2.05f, 1.0f, z0}, {2.4f, 1.02f, z0 + 70}, edge);            // safety line
+    AddBox(*m, {2.05f, -0.2f, z0}, {6.5f, 1.0f, z0 + 70}, concrete);        // platform
+    AddBox(*m, {2.05f, 1.0f, z0}, {2.4f, 1.02f, z0 + 70}, edge);            // safety line
     addHouse(*m, {11.0f, 1.0f, z0 + 38}, 0, 4.6f, 12, 3.6f, vec4(0.86f, 0.80f, 0.66f, 1), vec4(0.55f, 0.22f, 0.16f, 1));
     // Canopy on posts over the platform.
     for (float z = z0 + 12; z <= z0 + 30; z += 6)
-        addBox(*m, {4.9f, 1.0f, z}, {5.1f, 4.2f, z + 0.2f}, vec4(0.25f, 0.30f, 0.28f, 1));
-    addBox(*m, {3.0f, 4.2f, z0 + 11}, {6.6f, 4.35f, z0 + 31.2f}, vec4(0.30f, 0.36f, 0.33f, 1));
+        AddBox(*m, {4.9f, 1.0f, z}, {5.1f, 4.2f, z + 0.2f}, vec4(0.25f, 0.30f, 0.28f, 1));
+    AddBox(*m, {3.0f, 4.2f, z0 + 11}, {6.6f, 4.35f, z0 + 31.2f}, vec4(0.30f, 0.36f, 0.33f, 1));
     // Lamp posts.
     for (float z = z0 + 4; z < z0 + 70; z += 12) {
-        addBox(*m, {6.0f, 1.0f, z}, {6.1f, 4.8f, z + 0.1f}, vec4(0.2f, 0.2f, 0.22f, 1));
-        addBox(*m, {5.7f, 4.8f, z - 0.1f}, {6.2f, 4.95f, z + 0.2f}, vec4(0.2f, 0.2f, 0.22f, 1));
+        AddBox(*m, {6.0f, 1.0f, z}, {6.1f, 4.8f, z + 0.1f}, vec4(0.2f, 0.2f, 0.22f, 1));
+        AddBox(*m, {5.7f, 4.8f, z - 0.1f}, {6.2f, 4.95f, z + 0.2f}, vec4(0.2f, 0.2f, 0.22f, 1));
     }
     meshObject("Station", m, mat, nullptr);
 }
@@ -525,17 +429,17 @@ void addTree(Mesh& m, Rng& rng, vec3 p) {
     // Trunks are thin cones: their ends are hidden in the crown and the ground.
     if (rng.next() < 0.55f) {  // conifer: stacked cones
         vec4 green(rng.range(0.10f, 0.16f), rng.range(0.28f, 0.36f), rng.range(0.12f, 0.18f), 1);
-        addShape(m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), at(p + vec3(0, 1.5f * s, 0)), trunk);
+        AddShape(m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
         for (int k = 0; k < 2; ++k) {
             float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
-            addShape(m, engine::Meshes::Cone(r, h, 6), at(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
+            AddShape(m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
                      green * (1.0f + 0.15f * k));
         }
     } else {  // broadleaf: a trunk and a round crown
         vec4 green(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1);
-        addShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), at(p + vec3(0, 2.2f * s, 0)), trunk);
-        mat4 crown = glm::scale(at(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
-        addShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
+        AddShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
+        mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
+        AddShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
     }
 }
 
@@ -551,7 +455,7 @@ void buildTrees(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
             m->name = "Trees";
             for (int i = 0; i < 11; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
-                float woods = fbm(p.x * 0.012f, p.y * 0.012f, 31);
+                float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31);
                 float d = distanceToPath(*g.path, p);
                 if (d < 14 || (woods < 0.55f && rng.next() > 0.08f)) continue;
                 addTree(*m, rng, {p.x, g.height(p.x, p.y) - 0.2f, p.y});
@@ -566,13 +470,13 @@ void buildSignal(const std::vector<PathPoint>& path, const std::shared_ptr<engin
     vec3 base = p.pos - p.right * 2.6f;
     auto post = std::make_shared<Mesh>();
     post->name = "SignalPost";
-    addBox(*post, base + vec3(-0.08f, 0, -0.08f), base + vec3(0.08f, 5.0f, 0.08f), vec4(0.3f, 0.3f, 0.32f, 1));
-    addBox(*post, base + vec3(-0.35f, 4.0f, -0.15f), base + vec3(0.35f, 5.6f, 0.1f), vec4(0.08f, 0.08f, 0.09f, 1));
+    AddBox(*post, base + vec3(-0.08f, 0, -0.08f), base + vec3(0.08f, 5.0f, 0.08f), vec4(0.3f, 0.3f, 0.32f, 1));
+    AddBox(*post, base + vec3(-0.35f, 4.0f, -0.15f), base + vec3(0.35f, 5.6f, 0.1f), vec4(0.08f, 0.08f, 0.09f, 1));
     meshObject("Signal", post, paint, nullptr);
     auto lamp = std::make_shared<Mesh>();
     lamp->name = "SignalLamp";
-    addBox(*lamp, base + vec3(-0.15f, 5.05f, -0.2f), base + vec3(0.15f, 5.35f, -0.15f), vec4(0.2f, 1.0f, 0.35f, 1));
-    addBox(*lamp, base + vec3(-0.15f, 4.25f, -0.2f), base + vec3(0.15f, 4.55f, -0.15f), vec4(0.25f, 0.05f, 0.05f, 1));
+    AddBox(*lamp, base + vec3(-0.15f, 5.05f, -0.2f), base + vec3(0.15f, 5.35f, -0.15f), vec4(0.2f, 1.0f, 0.35f, 1));
+    AddBox(*lamp, base + vec3(-0.15f, 4.25f, -0.2f), base + vec3(0.15f, 4.55f, -0.15f), vec4(0.25f, 0.05f, 0.05f, 1));
     meshObject("SignalLamp", lamp, lamps, nullptr);
 }
 
@@ -586,8 +490,8 @@ void buildLineside(const Ground& g, const std::shared_ptr<engine::Material>& mat
         const PathPoint& p = path[i];
         vec3 base = p.pos - p.right * 5.5f;
         float yaw = glm::degrees(std::atan2(p.forward.x, p.forward.z));
-        addShape(*m, engine::Meshes::Cylinder(0.11f, 7.5f, 6), at(base + vec3(0, 3.5f, 0)), wood);
-        addBox(*m, at(base, yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
+        AddShape(*m, engine::Meshes::Cylinder(0.11f, 7.5f, 6), At(base + vec3(0, 3.5f, 0)), wood);
+        AddBox(*m, At(base, yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
     }
     Rng rng{99};
     for (int i = 0; i < 140; ++i) {
@@ -598,8 +502,8 @@ void buildLineside(const Ground& g, const std::shared_ptr<engine::Material>& mat
         if (side > 0 && p.pos.z > 20 && p.pos.z < 110) continue;  // the station
         pos.y = g.height(pos.x, pos.z);
         float r = rng.range(0.6f, 1.5f);
-        mat4 t = glm::scale(at(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
-        addShape(*m, engine::Meshes::Sphere(r, 3, 6), t, bush * rng.range(0.8f, 1.25f));
+        mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
+        AddShape(*m, engine::Meshes::Sphere(r, 3, 6), t, bush * rng.range(0.8f, 1.25f));
     }
     meshObject("Lineside", m, mat, nullptr);
 }
@@ -630,7 +534,7 @@ void buildSky(engine::Camera* camera) {
         // Fair-weather clouds: noise projected onto a high flat layer, thinning towards the horizon.
         if (d.y > 0.02f) {
             vec2 layer = vec2(d.x, d.z) / (d.y + 0.15f);
-            float cloud = glm::smoothstep(0.52f, 0.72f, fbm(layer.x * 1.3f + 3, layer.y * 1.3f, 41, 5));
+            float cloud = glm::smoothstep(0.52f, 0.72f, Fbm(layer.x * 1.3f + 3, layer.y * 1.3f, 41, 5));
             cloud *= glm::smoothstep(0.02f, 0.25f, d.y);
             c = glm::mix(c, vec3(0.97f, 0.97f, 0.99f), cloud * 0.85f);
         }
