@@ -161,6 +161,7 @@ private:
 #define RR_COMPONENT(Class, Base)                                                     \
 public:                                                                               \
     using BaseClass = Base;                                                           \
+    using SelfClass = Class;                                                          \
     static const ::engine::ClassInfo& StaticClass();                                  \
     const ::engine::ClassInfo& GetClass() const override { return StaticClass(); }    \
     std::unique_ptr<::engine::Component> CloneComponent() const override {            \

@@ -19,6 +19,7 @@ public:
     Component(const Component& other) : Object(other) {}
     ~Component() override = default;
 
+    using SelfClass = Component;
     static const ClassInfo& StaticClass();
     virtual const ClassInfo& GetClass() const;
     // The copy Instantiate makes; each registered class answers with its own type.
@@ -66,6 +67,7 @@ public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
+    using SelfClass = Behaviour;
     static const ClassInfo& StaticClass();
 
     bool enabled() const { return enabled_; }

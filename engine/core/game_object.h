@@ -1,7 +1,9 @@
 #pragma once
 // A scene object: a name, tag, layer, active flag, a Transform and components.
+#include <cassert>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/class_info.h"
@@ -9,6 +11,32 @@
 #include "engine/core/transform.h"
 
 namespace engine {
+
+namespace detail {
+// A class with its own class table is matched by walking the component's table up its bases
+// (pointer compares); anything else, such as a pointer-handler interface, by dynamic_cast.
+template <class T, class = void>
+struct HasClassTable : std::false_type {};
+template <class T>
+struct HasClassTable<T, std::void_t<typename T::SelfClass>> : std::is_same<typename T::SelfClass, T> {};
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (HasClassTable<T>::value) {
+        const ClassInfo* want = &T::StaticClass();
+        T* out = nullptr;
+        for (const ClassInfo* k = &c->GetClass(); k; k = k->base)
+            if (k == want) {
+                out = static_cast<T*>(c);
+                break;
+            }
+        assert(out == dynamic_cast<T*>(c) && "a class table's base differs from the class's own");
+        return out;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -38,14 +66,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t) out.push_back(t);
         return out;
     }
     template <class T>
@@ -96,7 +124,7 @@ template <class T>
 void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t) {
+        if (auto* t = detail::ComponentAs<T>(c.get()); t) {
             out.push_back(t);
             if (firstOnly) return;
         }

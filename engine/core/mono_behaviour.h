@@ -19,6 +19,7 @@ public:
     MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
     ~MonoBehaviour() override = default;
 
+    using SelfClass = MonoBehaviour;
     static const ClassInfo& StaticClass();
 
     virtual void Start() {}

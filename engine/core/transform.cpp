@@ -62,13 +62,29 @@ unsigned Transform::version() const {
     return v;
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+void Transform::refreshWorld() const {
+    // translate * rotate * scale, written out: the rotation's columns scaled, then the offset.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                    glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
     }
+    worldDirty_ = false;
+}
+
+unsigned Transform::versionBelow(const Transform* ancestor) const {
+    unsigned v = 0;
+    for (const Transform* t = this; t && t != ancestor; t = t->parent_) v = std::max(v, t->localVersion_);
+    return v;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) refreshWorld();
     return world_;
 }
 
@@ -175,7 +191,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Quate
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (worldDirty_) refreshWorld();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuaternionToEuler(rotation()); }
@@ -195,8 +212,14 @@ void Transform::SetRotation(const glm::quat& q) {
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuaternionEuler(d)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (parent_) {
+        localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    markDirty();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -74,6 +74,9 @@ public:
 
     // Bumped on every change of this transform or a parent; cheap change detection for mirrors.
     unsigned version() const;
+    // The same, counting only this transform and its parents below `ancestor`: a change of
+    // `ancestor` or above leaves it alone.
+    unsigned versionBelow(const Transform* ancestor) const;
 
 private:
     friend class World;
@@ -84,11 +87,14 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
+    // World matrix and rotation, refreshed together on the first read after a change.
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     unsigned localVersion_ = 0;
 
     void markDirty();
+    void refreshWorld() const;
     void attach(Transform* parent, int index = -1);
     void detach();
 };

@@ -413,7 +413,14 @@ void PhysicsWorld::syncCollider(ColliderState& cs) {
         if (wantCompound) body->compoundDirty = true;
     }
     if (cs.inCompound) {
-        if (moved && cs.body) cs.body->childrenMoved = true;
+        // Only a move relative to the body changes its place in the compound.
+        if (moved && cs.body) {
+            const unsigned below = t->versionBelow(cs.body->rb->transform());
+            if (below != cs.bodyVersion) {
+                cs.bodyVersion = below;
+                cs.body->childrenMoved = true;
+            }
+        }
     } else if (cs.shape && (moved || !cs.objectInWorld)) {
         placeOwnObject(cs);
     }

@@ -37,6 +37,7 @@ struct ColliderState {
     ShapeKey key;
     glm::vec3 scale{1.0f};
     unsigned version = ~0u;
+    unsigned bodyVersion = ~0u;  // in a compound: moves relative to the body (versionBelow)
     unsigned attachGeneration = 0;
     BodyState* body = nullptr;  // attached body, if any
     bool inCompound = false;    // a child of body's compound rather than an object of its own

@@ -60,7 +60,7 @@ void visit(GameObject* go, float alpha, bool blocks, const std::function<void(co
     float ownAlpha = 1;
     bool ownBlocks = true, fresh = false;
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = detail::ComponentAs<CanvasGroup>(c.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         fresh = fresh || g->ignoreParentGroups;
         ownAlpha *= g->alpha;
