@@ -25,7 +25,17 @@
 namespace engine {
 
 class Component;
+class MonoBehaviour;
 class Routine;
+
+// The per-frame calls a behaviour class overrides; the world calls only those.
+enum FrameCall : unsigned {
+    kCallsFixedUpdate = 1,
+    kCallsUpdate = 2,
+    kCallsLateUpdate = 4,
+    kCallsOnGUI = 8,
+    kCallsAll = 15,
+};
 
 struct FieldInfo {
     std::string name;
@@ -52,6 +62,7 @@ public:
     // Fields of this class and its bases, bases first.
     std::vector<const FieldInfo*> AllFields() const;
     bool IsA(const ClassInfo& other) const;
+    unsigned frameCalls = kCallsAll;  // FrameCall bits
 
     // Factory used by builders that add components by class name.
     std::function<Component*(class GameObject&)> addTo;
@@ -65,6 +76,26 @@ std::vector<const ClassInfo*> AllClasses();
 namespace detail {
 template <class C>
 Component* AddComponentTo(GameObject& go);  // defined in game_object.h
+
+// Whether C (or a class between it and MonoBehaviour) overrides the per-frame call: the address
+// of a call nobody overrides is a member of MonoBehaviour itself. One that cannot be named
+// here (private, overloaded) counts as overridden.
+#define RR_FRAME_CALL(Call, Bit)                                                       \
+    if constexpr (requires { &C::Call; }) {                                            \
+        if (!std::is_same_v<decltype(&C::Call), void (MonoBehaviour::*)()>) bits |= Bit; \
+    } else {                                                                           \
+        bits |= Bit;                                                                   \
+    }
+template <class C>
+unsigned FrameCallsOf() {
+    unsigned bits = 0;
+    RR_FRAME_CALL(FixedUpdate, kCallsFixedUpdate)
+    RR_FRAME_CALL(Update, kCallsUpdate)
+    RR_FRAME_CALL(LateUpdate, kCallsLateUpdate)
+    RR_FRAME_CALL(OnGUI, kCallsOnGUI)
+    return bits;
+}
+#undef RR_FRAME_CALL
 
 // Starts a routine returned by an operation on the component's owner (a message to a method
 // that returns a routine starts it, as the engine the logic was written for does).
@@ -142,6 +173,7 @@ public:
         static ClassInfo info;
         info.name = name;
         info.base = base;
+        info.frameCalls = detail::FrameCallsOf<C>();
         if constexpr (!std::is_abstract_v<C>) {
             info.addTo = [](GameObject& go) -> Component* { return detail::AddComponentTo<C>(go); };
         }

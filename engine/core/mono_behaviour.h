@@ -58,6 +58,7 @@ private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    unsigned frameCalls_ = kCallsAll;  // from the class table when the world takes it in
 };
 
 }  // namespace engine

@@ -50,10 +50,15 @@ glm::vec3 QuaternionToEuler(const glm::quat& q) {
 
 void Transform::markDirty() {
     localVersion_ = ++g_transformVersion;
+    invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
     // A dirty transform's children are dirty already: they were marked with it, or since.
+    // Their own versions stay: version() reads the parents' as well.
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_) c->invalidateWorld();
 }
 
 unsigned Transform::version() const {

@@ -94,6 +94,7 @@ private:
     unsigned localVersion_ = 0;
 
     void markDirty();
+    void invalidateWorld();
     void refreshWorld() const;
     void attach(Transform* parent, int index = -1);
     void detach();

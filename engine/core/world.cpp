@@ -36,8 +36,13 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
+void World::addBehaviour(MonoBehaviour* mb) {
+    mb->frameCalls_ = mb->GetClass().frameCalls;
+    behaviours_.push_back(mb);
+}
+
 void World::ComponentAdded(Component* c) {
-    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) behaviours_.push_back(mb);
+    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) addBehaviour(mb);
     if (!deferred(c->owner_)) RefreshComponent(c);
 }
 
@@ -219,7 +224,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
     }
 
     for (Component* c : added)
-        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) behaviours_.push_back(mb);
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) addBehaviour(mb);
     // Activity flags for the copy, then wake it if it is active (it stays asleep otherwise).
     for (auto& [src, dst] : pairs) {
         Transform* p = dst->transform_->parent();
@@ -419,7 +424,7 @@ void World::Frame(double realDelta) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             MonoBehaviour* b = behaviours_[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            if ((b->frameCalls_ & kCallsFixedUpdate) && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
         runHooks(FrameHook::PhysicsStep);
         Routines().Resume(true);
@@ -431,7 +436,7 @@ void World::Frame(double realDelta) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             MonoBehaviour* b = behaviours_[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->Update();
+            if ((b->frameCalls_ & kCallsUpdate) && b->started_ && b->isActiveAndEnabled()) b->Update();
         }
     }
     Invokes().RunDue();
@@ -440,7 +445,7 @@ void World::Frame(double realDelta) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             MonoBehaviour* b = behaviours_[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+            if ((b->frameCalls_ & kCallsLateUpdate) && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
         }
     }
     runHooks(FrameHook::Render);
@@ -449,7 +454,7 @@ void World::Frame(double realDelta) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             MonoBehaviour* b = behaviours_[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->OnGUI();
+            if ((b->frameCalls_ & kCallsOnGUI) && b->started_ && b->isActiveAndEnabled()) b->OnGUI();
         }
     }
     runHooks(FrameHook::GuiEnd);

@@ -86,6 +86,7 @@ private:
     void queueStart(Component* c);
     void runStarts();
     void runHooks(FrameHook when);
+    void addBehaviour(MonoBehaviour* mb);
     void processDestroys();
     void destroyObjectsNow(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component* c);

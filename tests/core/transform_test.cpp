@@ -133,5 +133,34 @@ TEST_F(Transforms, PointsConvertBetweenLocalAndWorld) {
     EXPECT_TRUE(Near(child->localPosition(), {2.5f, -2.5f, 2.5f}));
 }
 
+TEST_F(Transforms, CachedWorldPlacementAndVersionsFollowEveryChange) {
+    Transform* root = make("root");
+    Transform* mid = make("mid", root);
+    Transform* leaf = make("leaf", mid);
+    leaf->SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(Near(leaf->position(), {0, 0, 1}));  // reads fill the caches
+
+    const unsigned leafBelowRoot = leaf->versionBelow(root);
+    const unsigned leafVersion = leaf->version();
+    root->SetPositionAndRotation({5, 0, 0}, QuaternionEuler({0, 90, 0}));
+    EXPECT_TRUE(Near(leaf->position(), {6, 0, 0}));
+    EXPECT_TRUE(SameRotation(leaf->rotation(), QuaternionEuler({0, 90, 0})));
+    EXPECT_NE(leaf->version(), leafVersion);
+    EXPECT_EQ(leaf->versionBelow(root), leafBelowRoot);  // moved with root, not relative to it
+
+    mid->SetLocalRotation(QuaternionEuler({0, 90, 0}));
+    EXPECT_TRUE(SameRotation(leaf->rotation(), QuaternionEuler({0, 180, 0})));
+    EXPECT_TRUE(Near(leaf->position(), {5, 0, -1}));
+    EXPECT_NE(leaf->versionBelow(root), leafBelowRoot);
+
+    const unsigned leafBelowMid = leaf->versionBelow(mid);
+    leaf->SetParent(root);  // keeps its world placement, under a new parent
+    EXPECT_TRUE(Near(leaf->position(), {5, 0, -1}));
+    EXPECT_TRUE(SameRotation(leaf->rotation(), QuaternionEuler({0, 180, 0})));
+    EXPECT_NE(leaf->versionBelow(root), leafBelowMid);
+    mid->SetLocalRotation(glm::quat(1, 0, 0, 0));  // no longer its parent
+    EXPECT_TRUE(Near(leaf->position(), {5, 0, -1}));
+}
+
 }  // namespace
 }  // namespace engine::test
