@@ -39,6 +39,14 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::addBehaviour(MonoBehaviour* mb) {
     mb->frameCalls_ = mb->GetClass().frameCalls;
     behaviours_.push_back(mb);
+    for (unsigned k = 0; k < 4; ++k)
+        if (mb->frameCalls_ & (1u << k)) callers_[k].push_back(mb);
+}
+
+template <class Pred>
+void World::forgetBehaviours(Pred dead) {
+    std::erase_if(behaviours_, dead);
+    for (auto& list : callers_) std::erase_if(list, dead);
 }
 
 void World::ComponentAdded(Component* c) {
@@ -278,7 +286,7 @@ void World::destroyComponentNow(Component* c) {
     // OnDestroy may have started routines on an object that is still active.
     if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) Routines().StopAllOf(mb);
     c->MarkDead();
-    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) std::erase(behaviours_, mb);
+    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) forgetBehaviours([mb](MonoBehaviour* b) { return b == mb; });
     auto& comps = go->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }),
                 comps.end());
@@ -315,7 +323,7 @@ void World::destroyObjectsNow(const std::vector<GameObject*>& roots) {
     // Not only the roots: a callback may have moved a dying object under a living one.
     for (GameObject* go : all)
         if (Transform* p = go->transform_->parent(); p && !dead.count(p->gameObject())) go->transform_->detach();
-    std::erase_if(behaviours_, [&](MonoBehaviour* mb) { return dead.count(mb) != 0; });
+    forgetBehaviours([&](MonoBehaviour* mb) { return dead.count(mb) != 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& go) { return dead.count(go.get()) != 0; });
 }
 
@@ -421,10 +429,11 @@ void World::Frame(double realDelta) {
     while (Time::NextFixedStep()) {
         Time::SetInFixedStep(true);
         runStarts();
-        const size_t n = behaviours_.size();
+        const auto& list = callers_[0];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if ((b->frameCalls_ & kCallsFixedUpdate) && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            MonoBehaviour* b = list[i];
+            if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
         runHooks(FrameHook::PhysicsStep);
         Routines().Resume(true);
@@ -433,28 +442,31 @@ void World::Frame(double realDelta) {
 
     runHooks(FrameHook::Input);
     {
-        const size_t n = behaviours_.size();
+        const auto& list = callers_[1];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if ((b->frameCalls_ & kCallsUpdate) && b->started_ && b->isActiveAndEnabled()) b->Update();
+            MonoBehaviour* b = list[i];
+            if (b->started_ && b->isActiveAndEnabled()) b->Update();
         }
     }
     Invokes().RunDue();
     Routines().Resume(false);
     {
-        const size_t n = behaviours_.size();
+        const auto& list = callers_[2];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if ((b->frameCalls_ & kCallsLateUpdate) && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+            MonoBehaviour* b = list[i];
+            if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
         }
     }
     runHooks(FrameHook::Render);
     runHooks(FrameHook::GuiBegin);
     {
-        const size_t n = behaviours_.size();
+        const auto& list = callers_[3];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if ((b->frameCalls_ & kCallsOnGUI) && b->started_ && b->isActiveAndEnabled()) b->OnGUI();
+            MonoBehaviour* b = list[i];
+            if (b->started_ && b->isActiveAndEnabled()) b->OnGUI();
         }
     }
     runHooks(FrameHook::GuiEnd);
@@ -498,6 +510,7 @@ void World::Reset() {
     if (!roots.empty()) destroyObjectsNow(roots);
     objects_.clear();
     behaviours_.clear();
+    for (auto& list : callers_) list.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     delayed_.clear();

@@ -64,6 +64,8 @@ private:
     World() = default;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<MonoBehaviour*> behaviours_;
+    // The behaviours that override each per-frame call (FrameCall bit order), in behaviours_ order.
+    std::vector<MonoBehaviour*> callers_[4];
     std::vector<Handle<MonoBehaviour>> startQueue_;
     // Handles: an entry may be freed before its turn (a scene load, or its owner going first).
     std::vector<Handle<Object>> destroyQueue_;
@@ -87,6 +89,8 @@ private:
     void runStarts();
     void runHooks(FrameHook when);
     void addBehaviour(MonoBehaviour* mb);
+    template <class Pred>
+    void forgetBehaviours(Pred dead);
     void processDestroys();
     void destroyObjectsNow(const std::vector<GameObject*>& roots);
     void destroyComponentNow(Component* c);
