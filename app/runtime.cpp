@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "engine/gui/gui.h"
 #include "engine/net/net.h"
+#include "engine/sdk/answer_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -96,7 +97,10 @@ long Runtime::RunHeadless(double frameDt, std::optional<double> maxSeconds) {
 void Runtime::RequestStop() { g_stop = true; }
 
 void Runtime::KeepPaceWithTheNetwork(double frameDt) {
-    if (engine::Net::installed() && (engine::Net::inFlight() > 0 || engine::Net::completionsWaiting() > 0))
+    const bool network =
+        engine::Net::installed() && (engine::Net::inFlight() > 0 || engine::Net::completionsWaiting() > 0);
+    // The SDK stand-ins' own thread counts too: its answers must not fall behind on a busy machine.
+    if (network || engine::sdk::AnswerQueue::workerBusy())
         std::this_thread::sleep_for(std::chrono::duration<double>(frameDt));
 }
 

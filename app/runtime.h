@@ -22,7 +22,7 @@ public:
     // stop signal arrives. Returns the number of frames run.
     // Headless frames run far faster than real time; while a web request is out, sleep one
     // frame step so replies (even a refused connection on a busy machine) land in the game
-    // second they would on a device.
+    // second they would on a device. The same while the SDK stand-ins' thread has work.
     static void KeepPaceWithTheNetwork(double frameDt);
     static long RunHeadless(double frameDt, std::optional<double> maxSeconds);
     static void RequestStop();

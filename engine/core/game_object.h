@@ -76,6 +76,12 @@ public:
             if (auto* t = detail::ComponentAs<T>(c.get()); t) out.push_back(t);
         return out;
     }
+    // Each component of type T, without building a list; one added meanwhile is reached too.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (auto* t = detail::ComponentAs<T>(components_[i].get()); t) fn(t);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>

@@ -154,6 +154,13 @@ size_t AnswerQueue::pending() {
     return n;
 }
 
+bool AnswerQueue::workerBusy() {
+    State& s = S();
+    if (!s.worker) return false;
+    std::lock_guard lock(s.worker->mutex);
+    return !s.worker->jobs.empty() || s.worker->running;
+}
+
 void AnswerQueue::WaitForWorker() {
     State& s = S();
     if (!s.worker) return;

@@ -27,6 +27,8 @@ public:
     static void RunDue();
     // Answers still waiting for their time, or handed to the worker and not yet finished.
     static size_t pending();
+    // Whether the worker has answers handed to it and not yet finished.
+    static bool workerBusy();
     // Blocks until the worker has run everything handed to it (tests).
     static void WaitForWorker();
     static std::thread::id workerThreadId();

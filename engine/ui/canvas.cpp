@@ -30,13 +30,13 @@ CanvasGroup::Effect CanvasGroup::On(const GameObject* go) {
     Effect e;
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->isActiveAndEnabled()) return;
             e.alpha *= g->alpha;
             e.interactable = e.interactable && g->interactable;
             e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) break;
     }
     return e;
@@ -84,16 +84,17 @@ void Canvas::applyScreen() {
 void Canvas::Fill(DrawList2D& list, int width, int height) {
     if (!isActiveAndEnabled() || !isRootCanvas()) return;
     UI::syncTree(this);
-    UIDrawContext ctx;
+    UIDrawContext& ctx = drawContext_;
     ctx.list = &list;
+    ctx.alpha = 1.0f;
     float sw = float(Screen::width()), sh = float(Screen::height());
     ctx.outputScale = {sw > 0 ? float(width) / sw : 1.0f, sh > 0 ? float(height) / sh : 1.0f};
     UI::ForEachInDrawOrder(this, [&ctx](const UI::Visit& v) {
-        for (Graphic* g : v.object->GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        v.object->ForEachComponent<Graphic>([&ctx, &v](Graphic* g) {
+            if (!g->isActiveAndEnabled()) return;
             ctx.alpha = v.alpha;
             g->Populate(ctx);
-        }
+        });
     });
 }
 

@@ -11,6 +11,7 @@
 // A canvas below another canvas belongs to its parent's tree and is not a root of its own.
 #include <glm/glm.hpp>
 
+#include "engine/ui/graphic.h"
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
 #include "engine/render/draw2d.h"
@@ -55,6 +56,7 @@ private:
     friend class RectTransform;
     // Places the canvas's Transform over the screen and sizes its rectangle.
     void applyScreen();
+    UIDrawContext drawContext_;  // reused by every Fill
     int overlayId_ = 0;
     int overlayOrder_ = 0;
 };

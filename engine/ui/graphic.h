@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything a canvas draws (Image, Text) and of what the pointer can hit.
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/class_info.h"
 #include "engine/core/mono_behaviour.h"
@@ -15,6 +17,11 @@ struct UIDrawContext {
     DrawList2D* list = nullptr;
     float alpha = 1.0f;             // canvas groups above the graphic
     glm::vec2 outputScale{1.0f};    // target pixels per screen pixel
+    // Working space a graphic fills and hands to the list; the canvas keeps it between frames,
+    // so drawing allocates nothing once warm.
+    std::vector<Vertex2D> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<glm::vec2> outline;
 };
 
 class Graphic : public MonoBehaviour {

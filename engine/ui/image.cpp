@@ -21,7 +21,7 @@ RR_REGISTER(Image) {
 namespace {
 
 // The share of the unit square a radial fill covers, as a fan around the centre.
-std::vector<glm::vec2> radial(float amount, int origin, bool clockwise) {
+void radial(float amount, int origin, bool clockwise, std::vector<glm::vec2>& fan) {
     static const float kStart[4] = {270, 0, 90, 180};  // bottom, right, top, left
     float a0 = kStart[std::clamp(origin, 0, 3)];
     float sweep = amount * 360.0f;
@@ -30,16 +30,19 @@ std::vector<glm::vec2> radial(float amount, int origin, bool clockwise) {
         glm::vec2 d(std::cos(a), std::sin(a));
         return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
     };
-    std::vector<float> stops = {0.0f};
+    float stops[6] = {0.0f};
+    int n = 1;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float s = std::fmod((clockwise ? a0 - corner : corner - a0) + 720.0f, 360.0f);
-        if (s > 0 && s < sweep) stops.push_back(s);
+        if (s <= 0 || s >= sweep) continue;
+        int at = n++;
+        for (; at > 1 && stops[at - 1] > s; --at) stops[at] = stops[at - 1];
+        stops[at] = s;
     }
-    std::sort(stops.begin(), stops.end());
-    stops.push_back(sweep);
-    std::vector<glm::vec2> fan = {glm::vec2(0.5f)};
-    for (float s : stops) fan.push_back(pointAt(s));
-    return fan;
+    stops[n++] = sweep;
+    fan.clear();
+    fan.push_back(glm::vec2(0.5f));
+    for (int i = 0; i < n; ++i) fan.push_back(pointAt(stops[i]));
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ void Image::Populate(UIDrawContext& ctx) {
     }
 
     float f = std::clamp(fillAmount, 0.0f, 1.0f);
-    std::vector<glm::vec2> poly;
+    std::vector<glm::vec2>& poly = ctx.outline;
     if (type != ImageType::Filled) {
         poly = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     } else if (f <= 0) {
@@ -88,17 +91,18 @@ void Image::Populate(UIDrawContext& ctx) {
         float y0 = fillOrigin == int(OriginVertical::Top) ? 1 - f : 0, y1 = y0 + f;
         poly = {{0, y0}, {0, y1}, {1, y1}, {1, y0}};
     } else {
-        poly = radial(f, fillOrigin, fillClockwise);
+        radial(f, fillOrigin, fillClockwise, poly);
     }
 
     const glm::mat4& m = transform()->localToWorldMatrix();
-    std::vector<Vertex2D> verts;
-    verts.reserve(poly.size());
+    std::vector<Vertex2D>& verts = ctx.vertices;
+    verts.clear();
     for (glm::vec2 n : poly) {
         glm::vec2 local = r.min() + n * r.size();
         verts.push_back({toTarget(m, local, ctx), {u0 + (u1 - u0) * n.x, vBottom + (vTop - vBottom) * n.y}, col});
     }
-    std::vector<std::uint32_t> idx;
+    std::vector<std::uint32_t>& idx = ctx.indices;
+    idx.clear();
     for (std::uint32_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0u, i, i + 1});
     ctx.list->AddTriangles(verts, idx, tex);
 }

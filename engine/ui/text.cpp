@@ -106,10 +106,10 @@ void Text::Populate(UIDrawContext& ctx) {
     bool clipX = horizontalOverflow == HorizontalWrapMode::Wrap;
     bool clipY = verticalOverflow == VerticalWrapMode::Truncate;
 
-    std::vector<Vertex2D> verts;
-    std::vector<std::uint32_t> idx;
-    verts.reserve(layout.glyphs.size() * 4);
-    idx.reserve(layout.glyphs.size() * 6);
+    std::vector<Vertex2D>& verts = ctx.vertices;
+    std::vector<std::uint32_t>& idx = ctx.indices;
+    verts.clear();
+    idx.clear();
     for (const PlacedGlyph& g : layout.glyphs) {
         glm::vec2 lo = g.min, hi = g.max;
         if (clipX) {

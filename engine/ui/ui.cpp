@@ -1,6 +1,7 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "engine/core/transform.h"
@@ -54,6 +55,18 @@ std::vector<Canvas*> bottomUp() {
     return out;
 }
 
+// Children lists of the walks in progress, one per depth, kept between frames so a walk
+// allocates nothing once warm. A deque: a deeper level added never moves the ones in use.
+struct WalkScratch {
+    std::deque<std::vector<Handle<GameObject>>> levels;
+    size_t depth = 0;
+};
+
+WalkScratch& Scratch() {
+    static WalkScratch s;
+    return s;
+}
+
 void visit(GameObject* go, float alpha, bool blocks, const std::function<void(const UI::Visit&)>& fn) {
     if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
     // This object's groups: one that ignores the groups above starts afresh from here down.
@@ -75,21 +88,33 @@ void visit(GameObject* go, float alpha, bool blocks, const std::function<void(co
     fn({go, alpha, blocks});
     const auto& children = go->transform()->children();
     if (children.empty()) return;
-    // A copy: a visitor may re-parent or create objects.
-    std::vector<Handle<GameObject>> kids;
-    kids.reserve(children.size());
+    // A copy: a visitor may re-parent or create objects (or start a walk of its own).
+    WalkScratch& scratch = Scratch();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
+    kids.clear();
     for (Transform* t : children) kids.emplace_back(t->gameObject());
-    for (auto& k : kids)
-        if (k) visit(k.get(), alpha, blocks, fn);
+    struct Deeper {
+        WalkScratch& s;
+        std::vector<Handle<GameObject>>& kids;
+        ~Deeper() {
+            --s.depth;
+            kids.clear();
+        }
+    } deeper{scratch, kids};
+    ++scratch.depth;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (GameObject* k = kids[i].get()) visit(k, alpha, blocks, fn);
 }
 
 bool hits(const UI::Visit& v, glm::vec2 p) {
     if (!v.blocksRaycasts) return false;
-    for (Graphic* g : v.object->GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
-        if (auto* rt = v.object->GetComponent<RectTransform>(); rt && rt->ContainsScreenPoint(p)) return true;
-    }
-    return false;
+    bool hit = false;
+    v.object->ForEachComponent<Graphic>([&](Graphic* g) {
+        if (hit || !g->isActiveAndEnabled() || !g->raycastTarget) return;
+        if (auto* rt = v.object->GetComponent<RectTransform>(); rt && rt->ContainsScreenPoint(p)) hit = true;
+    });
+    return hit;
 }
 
 }  // namespace
