@@ -61,11 +61,7 @@ void Transform::invalidateWorld() {
     for (Transform* c : children_) c->invalidateWorld();
 }
 
-unsigned Transform::version() const {
-    unsigned v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->localVersion_);
-    return v;
-}
+unsigned Transform::version() const { return versionBelow(nullptr); }
 
 void Transform::refreshWorld() const {
     // translate * rotate * scale, written out: the rotation's columns scaled, then the offset.
@@ -204,26 +200,29 @@ glm::vec3 Transform::eulerAngles() const { return QuaternionToEuler(rotation());
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+glm::vec3 Transform::localPositionFor(const glm::vec3& p) const {
+    return parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)) : p;
+}
+
+glm::quat Transform::localRotationFor(const glm::quat& q) const {
+    return glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)) : p;
+    localPosition_ = localPositionFor(p);
     markDirty();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    localRotation_ = localRotationFor(q);
     markDirty();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuaternionEuler(d)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    if (parent_) {
-        localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f));
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
-    } else {
-        localPosition_ = p;
-        localRotation_ = glm::normalize(q);
-    }
+    localPosition_ = localPositionFor(p);
+    localRotation_ = localRotationFor(q);
     markDirty();
 }
 

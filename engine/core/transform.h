@@ -74,8 +74,8 @@ public:
 
     // Bumped on every change of this transform or a parent; cheap change detection for mirrors.
     unsigned version() const;
-    // The same, counting only this transform and its parents below `ancestor`: a change of
-    // `ancestor` or above leaves it alone.
+    // The same, counting only this transform and its parents below `ancestor` (all of them
+    // for none): a change of `ancestor` or above leaves it alone.
     unsigned versionBelow(const Transform* ancestor) const;
 
 private:
@@ -96,6 +96,9 @@ private:
     void markDirty();
     void invalidateWorld();
     void refreshWorld() const;
+    // Local values that put this transform at a world position or rotation under its parent.
+    glm::vec3 localPositionFor(const glm::vec3& worldPosition) const;
+    glm::quat localRotationFor(const glm::quat& worldRotation) const;
     void attach(Transform* parent, int index = -1);
     void detach();
 };

@@ -43,6 +43,16 @@ void World::addBehaviour(MonoBehaviour* mb) {
         if (mb->frameCalls_ & (1u << k)) callers_[k].push_back(mb);
 }
 
+void World::callEach(int call, void (MonoBehaviour::*fn)()) {
+    // By index: a behaviour may add others while it runs; they wait for the next round.
+    const auto& list = callers_[call];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = list[i];
+        if (b->started_ && b->isActiveAndEnabled()) (b->*fn)();
+    }
+}
+
 template <class Pred>
 void World::forgetBehaviours(Pred dead) {
     std::erase_if(behaviours_, dead);
@@ -429,46 +439,20 @@ void World::Frame(double realDelta) {
     while (Time::NextFixedStep()) {
         Time::SetInFixedStep(true);
         runStarts();
-        const auto& list = callers_[0];
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = list[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-        }
+        callEach(0, &MonoBehaviour::FixedUpdate);
         runHooks(FrameHook::PhysicsStep);
         Routines().Resume(true);
         Time::SetInFixedStep(false);
     }
 
     runHooks(FrameHook::Input);
-    {
-        const auto& list = callers_[1];
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = list[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->Update();
-        }
-    }
+    callEach(1, &MonoBehaviour::Update);
     Invokes().RunDue();
     Routines().Resume(false);
-    {
-        const auto& list = callers_[2];
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = list[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-        }
-    }
+    callEach(2, &MonoBehaviour::LateUpdate);
     runHooks(FrameHook::Render);
     runHooks(FrameHook::GuiBegin);
-    {
-        const auto& list = callers_[3];
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = list[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->OnGUI();
-        }
-    }
+    callEach(3, &MonoBehaviour::OnGUI);
     runHooks(FrameHook::GuiEnd);
 
     if (!delayed_.empty()) {

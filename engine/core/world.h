@@ -89,6 +89,8 @@ private:
     void runStarts();
     void runHooks(FrameHook when);
     void addBehaviour(MonoBehaviour* mb);
+    // Runs one per-frame call (the index of its FrameCall bit) on the started, enabled callers.
+    void callEach(int call, void (MonoBehaviour::*fn)());
     template <class Pred>
     void forgetBehaviours(Pred dead);
     void processDestroys();
