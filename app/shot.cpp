@@ -1,6 +1,5 @@
 // `railrun shot`: one frame of a scene rendered offscreen (EGL, no display) to a PNG.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/modes.h"
+#include "content/level/level_builder.h"
 #include "content/level/level_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -135,7 +135,7 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     // Only the last frame needs pixels.
     engine::Graphics::SetDrawEachFrame(false);
     // A level is normally entered from the map, which leaves the level table behind for it.
-    if (a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit(static_cast<unsigned char>(a.scene[5]))) {
+    if (content::IsLevelSceneName(a.scene)) {
         content::PrepareLevelTable();
         // ... and the loading screen before it leaves the language table read and a language
         // handler that pushes the chosen language to the level's texts once it has loaded.

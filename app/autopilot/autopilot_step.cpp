@@ -4,6 +4,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/scenario/scenario.h"
+#include "content/level/level_builder.h"
 #include "content/level/level_table.h"
 
 namespace app::autopilot {
@@ -23,7 +24,7 @@ void RegisterScenarioSupport() {
     });
     // A level is normally entered from the map, whose pop-up holds the level table.
     scenario::RegisterStartPreparer([](const std::string& scene) {
-        if (scene.rfind("Level", 0) == 0 && scene.size() > 5 && std::isdigit(static_cast<unsigned char>(scene[5])))
+        if (content::IsLevelSceneName(scene))
             content::PrepareLevelTable();
     });
 }

@@ -339,11 +339,11 @@ bool Driver::handlePopUps(double now) {
     return true;
 }
 
-float Driver::targetSpeed(float front, float factor, bool& holdStill) {
+float Driver::targetSpeed(float front, float factor, bool& holdStill, bool& redAhead) {
     game::EngineController* gm = liveController();
     game::TrainSelfControll* train = liveTrain();
     holdStill = false;
-    redAhead_ = false;
+    redAhead = false;
     float top = std::max(10.0f, train->MaxSpeed - 5.0f);
     float v = std::min(float(gm->curSpeedLimit) - margin_, top);
     auto within = [&](float limitDisplay, float metres) {
@@ -371,7 +371,7 @@ float Driver::targetSpeed(float front, float factor, bool& holdStill) {
             if (d < 1.0f) holdStill = true;
             // Planned gentler than other slowings: a heavy train left coasting stops late.
             const float stop = factor * std::sqrt(2 * kSignalDecel * std::max(d, 0.0f));
-            redAhead_ = stop < v;
+            redAhead = stop < v;
             v = std::min(v, stop);
         }
         break;
@@ -551,12 +551,12 @@ void Driver::drive(double now) {
     }
     if (finger_.down && finger_.use == Use::Points) lift();
 
-    bool holdStill = false;
-    const float want = targetSpeed(front, factor, holdStill);
+    bool holdStill = false, redAhead = false;
+    const float want = targetSpeed(front, factor, holdStill, redAhead);
 
     // Brake when well over the speed wanted, or to stand at a red signal.
     // Short of a red signal there is no room for the usual slack.
-    const float slack = redAhead_ ? 2.0f : (cab ? 7.0f : 5.0f);
+    const float slack = redAhead ? 2.0f : (cab ? 7.0f : 5.0f);
     const bool overSpeed = v > want + slack || (holdStill && v > 0.5f) || (want < 1.0f && v > 3.0f);
     if (finger_.down && (finger_.use == Use::Brake || finger_.use == Use::CabBrake)) {
         if (!overSpeed && v <= want + 1.0f) lift();
@@ -578,7 +578,7 @@ void Driver::drive(double now) {
     // The cab lever answers slowly, so there the driver asks for less than a full push.
     accel = std::clamp(accel, 0.0f, cab ? std::min(1.0f, steady + trim_ + 0.15f) : (error > 12 ? 1.0f : 0.95f));
     // On a red signal's stopping curve the train coasts once it is up to it.
-    if (redAhead_ && v > want - 1.0f) accel = 0;
+    if (redAhead && v > want - 1.0f) accel = 0;
 
     // Leave the cab for an on-screen view once nothing forces it, the controls there are quicker.
     if (cab && !finger_.down && gm->CamButton && gm->CamButton->activeInHierarchy()) {

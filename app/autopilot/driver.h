@@ -61,7 +61,8 @@ private:
     // ---- decisions ----
     bool handlePopUps(double now);
     void drive(double now);
-    float targetSpeed(float front, float factor, bool& holdStill);
+    // Also says whether the speed wanted is a red signal's stopping curve.
+    float targetSpeed(float front, float factor, bool& holdStill, bool& redAhead);
     // The throttle at which the train runs steadily at `speed` metres per second.
     float steadyThrottle(float speed) const;
     void throttleTo(float accel, bool cab, double now);
@@ -84,7 +85,6 @@ private:
     std::uint64_t seenId_ = 0;  // the pop-up or button now being answered
     double seenAt_ = 0;
     double lastThrottle_ = -1;
-    bool redAhead_ = false;  // the speed wanted is a red signal's stopping curve
     float trim_ = 0;         // learnt correction to the throttle the drag balance predicts
     float driveForce_ = 0;   // full-throttle wheel force of the train (N), from its wheels
     float dragMass_ = 0;     // mass of its throttle-dragged wheels (kg)

@@ -1,6 +1,7 @@
 #include "content/level/level_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -730,6 +731,10 @@ void buildFallback(const std::string& why) {
 }  // namespace
 
 std::string LevelSceneName(int level) { return "Level" + std::to_string(level); }
+
+bool IsLevelSceneName(const std::string& scene) {
+    return scene.rfind("Level", 0) == 0 && scene.size() > 5 && std::isdigit(static_cast<unsigned char>(scene[5]));
+}
 
 void AddLevelScenes() {
     for (const LevelTableEntry& e : LevelTable()) {

@@ -10,6 +10,8 @@ namespace content {
 
 // "Level" followed by the number, as the level controller reads it back.
 std::string LevelSceneName(int level);
+// Whether a scene name is such a level's ("Level" and a digit).
+bool IsLevelSceneName(const std::string& scene);
 
 // The scene builder registered for "LevelN": reads content/levels/levelN.json. A file that cannot
 // be read or is malformed gives a scene with only a camera and an error line naming the fault.

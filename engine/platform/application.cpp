@@ -14,7 +14,6 @@ struct State {
     bool online = true;
     bool headless = false;
     bool quit = false;
-    int sleepTimeout = Application::kSystemSetting;
     std::vector<std::pair<double, std::string>> opened;
     std::function<void(const std::string&)> handler;
 };
@@ -71,8 +70,6 @@ NetworkReachability Application::internetReachability() {
     return S().online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void Application::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
-int Application::sleepTimeout() { return S().sleepTimeout; }
 void Application::SetOnline(bool online) { S().online = online; }
 bool Application::online() { return S().online; }
 bool Application::isHeadless() { return S().headless; }

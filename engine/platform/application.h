@@ -28,12 +28,6 @@ public:
     static bool isHeadless();
     static void SetHeadless(bool on);
 
-    // How long the screen may stay idle before it dims: seconds, or kNeverSleep.
-    static constexpr int kNeverSleep = -1;
-    static constexpr int kSystemSetting = -2;
-    static void SetSleepTimeout(int timeout);
-    static int sleepTimeout();
-
     // Quitting ends the frame loop after the current frame.
     static void Quit();
     static bool quitRequested();
