@@ -10,9 +10,6 @@
 #include "engine/ui/text.h"
 
 namespace engine::sdk {
-namespace {
-Handle<SdkAdPanel> g_open;
-}
 
 RR_REGISTER(SdkAdPanel) {
     r.Field("elapsed", &SdkAdPanel::elapsed);
@@ -77,13 +74,7 @@ SdkAdPanel* OpenAdPanel(AdShow show) {
     panel->skipButton = skip->gameObject();
     panel->closeButton = close->gameObject();
     close->gameObject()->SetActive(false);
-    g_open = panel;
     return panel;
-}
-
-SdkAdPanel* OpenAdPanelNow() {
-    SdkAdPanel* p = g_open.get();
-    return p && !p->closed ? p : nullptr;
 }
 
 }  // namespace engine::sdk

@@ -41,7 +41,5 @@ public:
 
 // Opens the panel on its own top-most canvas (named "SdkAdCanvas").
 SdkAdPanel* OpenAdPanel(AdShow show);
-// The panel showing now, if any.
-SdkAdPanel* OpenAdPanelNow();
 
 }  // namespace engine::sdk

@@ -28,19 +28,7 @@ public:
     }
 
     bool HasPreloadedInterstitial() override { return interReady_; }
-    void PreloadInterstitial() override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "interstitial", "request");
-        std::weak_ptr<StandIn> w = shared_from_this();
-        AnswerQueue::After(b.latency, false, [w, b] {
-            auto self = w.lock();
-            if (!self) return;
-            bool fill = b.fill && self->initialized_;
-            self->interReady_ = fill;
-            RecordAd(kKey, "interstitial", fill ? "load" : "fail");
-            self->send(fill ? LOADEDINTER : LOADFAILED);
-        });
-    }
+    void PreloadInterstitial() override { load("interstitial", &StandIn::interReady_, LOADEDINTER); }
     void ShowInterstitial() override {
         if (!interReady_) {
             RecordAd(kKey, "interstitial", "show", {{"ready", false}});
@@ -58,19 +46,7 @@ public:
     }
 
     bool IsIncentInterstitialReady() override { return rewardedReady_; }
-    void LoadRewardedInterstitial() override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "rewarded", "request");
-        std::weak_ptr<StandIn> w = shared_from_this();
-        AnswerQueue::After(b.latency, false, [w, b] {
-            auto self = w.lock();
-            if (!self) return;
-            bool fill = b.fill && self->initialized_;
-            self->rewardedReady_ = fill;
-            RecordAd(kKey, "rewarded", fill ? "load" : "fail");
-            self->send(fill ? LOADEDREWARDED : LOADFAILED);
-        });
-    }
+    void LoadRewardedInterstitial() override { load("rewarded", &StandIn::rewardedReady_, LOADEDREWARDED); }
     void ShowRewardedInterstitial() override {
         if (!rewardedReady_) {
             RecordAd(kKey, "rewarded", "show", {{"ready", false}});
@@ -99,6 +75,22 @@ public:
 private:
     bool initialized_ = false, interReady_ = false, rewardedReady_ = false;
     std::string listener_;
+
+    // A load request of either kind: after the latency, `ready` is set (or cleared) and the
+    // listener hears `loaded` or LOADFAILED.
+    void load(const char* kind, bool StandIn::*ready, const char* loaded) {
+        Behaviour b = BehaviourOf(kKey);
+        RecordAd(kKey, kind, "request");
+        std::weak_ptr<StandIn> w = shared_from_this();
+        AnswerQueue::After(b.latency, false, [w, b, kind, ready, loaded] {
+            auto self = w.lock();
+            if (!self) return;
+            bool fill = b.fill && self->initialized_;
+            (*self).*ready = fill;
+            RecordAd(kKey, kind, fill ? "load" : "fail");
+            self->send(fill ? loaded : LOADFAILED);
+        });
+    }
 
     // Main thread. A listener that is not in the scene gets nothing, as with any native message.
     void send(const char* event) {

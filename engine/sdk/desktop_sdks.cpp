@@ -7,7 +7,6 @@
 
 namespace engine::sdk {
 namespace {
-bool installed = false;
 const char* const kPluginClass = "com.halvex.nativefunctionalities.MainActivity";
 
 void installAll(bool standIns) {
@@ -38,15 +37,11 @@ void InstallDesktopStandIns() {
     ClearStartedIntents();
     JavaRuntime::RegisterBuiltinClasses();
     installAll(true);
-    installed = true;
 }
 
 void RemoveDesktopStandIns() {
     AnswerQueue::Shutdown();
     installAll(false);
-    installed = false;
 }
-
-bool desktopStandInsInstalled() { return installed; }
 
 }  // namespace engine::sdk

@@ -11,6 +11,5 @@ namespace engine::sdk {
 void InstallDesktopStandIns();
 // Puts the null services back, drops pending answers and stops the worker thread (tests).
 void RemoveDesktopStandIns();
-bool desktopStandInsInstalled();
 
 }  // namespace engine::sdk

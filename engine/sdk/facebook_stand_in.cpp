@@ -85,8 +85,8 @@ public:
         } else {
             r.RawResult = nlohmann::json{{"name", userName()}, {"id", "10000000001"}}.dump();
         }
-        AnswerQueue::After(b.latency, false, [b, cb, r] {
-            if (cb) AnswerQueue::Deliver(b.worker, [cb, r] { cb(r); });
+        AnswerQueue::After(b.latency, b.worker, [cb, r] {
+            if (cb) cb(r);
         });
     }
 
@@ -100,8 +100,8 @@ public:
         if (how == "cancel") r.Cancelled = true;
         else if (how != "complete") r.Error = "Sharing failed";
         else r.PostId = "10000000001_1";
-        AnswerQueue::After(b.latency, false, [b, cb, r] {
-            if (cb) AnswerQueue::Deliver(b.worker, [cb, r] { cb(r); });
+        AnswerQueue::After(b.latency, b.worker, [cb, r] {
+            if (cb) cb(r);
         });
     }
 

@@ -81,8 +81,8 @@ public:
             std::ifstream in(savesFolder() / game.Filename, std::ios::binary);
             if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});  // no file yet: no bytes
         }
-        AnswerQueue::After(b.latency, false, [b, cb, st, bytes] {
-            if (cb) AnswerQueue::Deliver(b.worker, [cb, st, bytes] { cb(st, bytes); });
+        AnswerQueue::After(b.latency, b.worker, [cb, st, bytes] {
+            if (cb) cb(st, bytes);
         });
     }
 
@@ -108,8 +108,8 @@ private:
 
     static void answer(const Behaviour& b, std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> cb,
                        SavedGameRequestStatus st, SavedGameMetadata m) {
-        AnswerQueue::After(b.latency, false, [b, cb, st, m] {
-            if (cb) AnswerQueue::Deliver(b.worker, [cb, st, m] { cb(st, m); });
+        AnswerQueue::After(b.latency, b.worker, [cb, st, m] {
+            if (cb) cb(st, m);
         });
     }
     // Whole or not at all: written beside the file and renamed over it.
@@ -207,7 +207,7 @@ private:
         if (!cb) return;
         Behaviour b = BehaviourOf(kKey);
         bool ok = signedIn_;
-        AnswerQueue::After(b.latency, false, [b, cb, ok] { AnswerQueue::Deliver(b.worker, [cb, ok] { cb(ok); }); });
+        AnswerQueue::After(b.latency, b.worker, [cb, ok] { cb(ok); });
     }
 };
 }  // namespace

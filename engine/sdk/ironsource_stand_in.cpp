@@ -18,10 +18,7 @@ public:
     void init(const std::string& appKey, const std::vector<std::string>& adUnits) override {
         RecordCall(kKey, "init", {{"appKey", appKey}, {"adUnits", adUnits}});
         started_ = true;
-        if (std::find(adUnits.begin(), adUnits.end(), AdUnits::REWARDED_VIDEO) != adUnits.end()) {
-            rewardedUnit_ = true;
-            loadRewarded();
-        }
+        if (std::find(adUnits.begin(), adUnits.end(), AdUnits::REWARDED_VIDEO) != adUnits.end()) loadRewarded();
     }
     void validateIntegration() override { RecordCall(kKey, "validateIntegration"); }
 
@@ -98,7 +95,7 @@ public:
     void onApplicationPause(bool paused) override { RecordCall(kKey, "onApplicationPause", {{"paused", paused}}); }
 
 private:
-    bool started_ = false, rewardedUnit_ = false, interReady_ = false, rewardedReady_ = false;
+    bool started_ = false, interReady_ = false, rewardedReady_ = false;
 
     void loadRewarded() {
         Behaviour b = BehaviourOf(kKey);

@@ -45,7 +45,6 @@ void ShowLoadingPanel(const std::string& title, const std::string& message) {
     g_loading = root;
 }
 void DismissLoadingPanel() { drop(g_loading); }
-bool loadingPanelShown() { return shown(g_loading); }
 
 void ShowDialogPanel(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
                      std::function<void(const std::string&)> answer) {
@@ -67,7 +66,6 @@ void ShowDialogPanel(const std::string& title, const std::string& message, const
     kit::MakeButton("SdkDialogNo", root, {0.5f, 0.5f}, {-140, -95}, {230, 70}, no, {0.45f, 0.47f, 0.52f, 1}, [choose] { choose("no"); });
     g_dialog = root;
 }
-bool dialogPanelShown() { return shown(g_dialog); }
 
 void ShowWebPanel(const std::string& link, const std::vector<WebChoice>& choices, std::function<void(const std::string&)> answer) {
     drop(g_web);
@@ -87,6 +85,5 @@ void ShowWebPanel(const std::string& link, const std::vector<WebChoice>& choices
     g_web = root;
 }
 void HideWebPanel() { drop(g_web); }
-bool webPanelShown() { return shown(g_web); }
 
 }  // namespace engine::sdk

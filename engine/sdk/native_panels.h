@@ -24,12 +24,10 @@ public:
 void ShowToastPanel(const std::string& text);
 void ShowLoadingPanel(const std::string& title, const std::string& message);
 void DismissLoadingPanel();
-bool loadingPanelShown();
 
 // The buttons are "SdkDialogYes" and "SdkDialogNo"; `answer` gets "yes" or "no" once.
 void ShowDialogPanel(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
                      std::function<void(const std::string&)> answer);
-bool dialogPanelShown();
 
 struct WebChoice {
     std::string button;  // object name
@@ -39,6 +37,5 @@ struct WebChoice {
 // Replaces any page showing.
 void ShowWebPanel(const std::string& link, const std::vector<WebChoice>& choices, std::function<void(const std::string&)> answer);
 void HideWebPanel();
-bool webPanelShown();
 
 }  // namespace engine::sdk

@@ -7,7 +7,6 @@
 // Settings: "device.installedApps" (the package ids this device has), "sdk.plugin.exitPageApp"
 // (a package id the exit page offers; none when empty).
 #include <algorithm>
-#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -51,12 +50,6 @@ void sendTo(const std::string& object, const std::string& message, const std::st
     });
 }
 
-struct Notification {
-    int id = 0;
-    long long delayMs = 0;
-    std::string title, message, channel;
-};
-
 class Plugin : public JavaInstance {
 public:
     std::string className() const override { return "com.halvex.nativefunctionalities.MainActivity"; }
@@ -66,7 +59,7 @@ public:
         if (m == "Initilize" && takes(a, "S")) {
             receiver_ = str(a, 0);
         } else if (m == "createNotificationChannel" && takes(a, "SSS")) {
-            channels_.push_back(str(a, 2));
+            // A desktop has no notification channels: accepted and dropped.
         } else if (m == "isAppInstalled" && takes(a, "S")) {
             return {true, installed(str(a, 0)), {}};
         } else if (m == "showMessage" && takes(a, "S")) {
@@ -93,12 +86,11 @@ public:
             std::string to = receiver_;
             ShowDialogPanel(str(a, 0), str(a, 1), str(a, 2), str(a, 3), [to](const std::string& answer) { sendTo(to, "AlertCallback", answer); });
         } else if ((m == "hideIcon" && takes(a, "II")) || (m == "unHideIcon" && takes(a, ""))) {
-            iconHidden_ = m == "hideIcon";
+            // No launcher icon to hide on a desktop.
         } else if (m == "SetNotification" && takes(a, "IJSSSSSS")) {
-            int id = std::get<int>(a[0]);
-            notifications_[id] = {id, std::get<long long>(a[1]), str(a, 2), str(a, 3), str(a, 7)};
+            // Local notifications never fire on a desktop: accepted and dropped.
         } else if (m == "CancelNotification" && takes(a, "I")) {
-            notifications_.erase(std::get<int>(a[0]));
+            // Nothing was scheduled.
         } else {
             return JavaResult::Fail("java.lang.NoSuchMethodError: no method " + m + " taking these arguments");
         }
@@ -107,9 +99,6 @@ public:
 
 private:
     std::string receiver_, webReceiver_, link_;
-    std::vector<std::string> channels_;
-    std::map<int, Notification> notifications_;
-    bool iconHidden_ = false;
 
     void showWeb() {
         std::vector<WebChoice> choices = {{"SdkWebViewNo", "Back", "no"}, {"SdkWebViewRate", "Rate us", "rateit"}};

@@ -31,62 +31,47 @@ void IronSourceHandler::Awake() {
 void IronSourceHandler::Start() {
     IronSource& sdk = IronSource::Agent();
     ads::Weak<IronSourceHandler> self(this);
+    // The event's arguments, if any, are not needed by the method.
     auto on = [self](void (IronSourceHandler::*fn)()) {
-        return [self, fn] {
+        return [self, fn](auto&&...) {
             ads::OnMain([self, fn] {
                 if (IronSourceHandler* h = self.get()) (h->*fn)();
             });
         };
     };
     auto log = [](std::string text) { return [text] { engine::Debug::Log(text); }; };
-    handlers_ = {
-        sdk.onInterstitialAdReadyEvent.Add(on(&IronSourceHandler::InterstitialReady)),
-        sdk.onInterstitialAdLoadFailedEvent.Add([self](IronSourceError e) {
-            ads::OnMain([self, d = e.description] {
-                if (IronSourceHandler* h = self.get()) h->InterstitialLoadFailed(d);
-            });
-        }),
-        sdk.onInterstitialAdOpenedEvent.Add(log("ironSource interstitial opened")),
-        sdk.onInterstitialAdShowSucceededEvent.Add(log("ironSource interstitial shown")),
-        sdk.onInterstitialAdShowFailedEvent.Add(
-            [](IronSourceError e) { engine::Debug::Log("ironSource interstitial show failed: " + e.description); }),
-        sdk.onInterstitialAdClickedEvent.Add(log("ironSource interstitial clicked")),
-        sdk.onInterstitialAdClosedEvent.Add(log("ironSource interstitial closed")),
-        sdk.onRewardedVideoAvailabilityChangedEvent.Add([](bool available) {
-            engine::Debug::Log(std::string("ironSource rewarded video available: ") + (available ? "true" : "false"));
-        }),
-        sdk.onRewardedVideoAdOpenedEvent.Add(log("ironSource rewarded video opened")),
-        sdk.onRewardedVideoAdStartedEvent.Add(log("ironSource rewarded video started")),
-        sdk.onRewardedVideoAdEndedEvent.Add(log("ironSource rewarded video ended")),
-        sdk.onRewardedVideoAdRewardedEvent.Add([self](engine::ironsource::IronSourcePlacement) {
-            ads::OnMain([self] {
-                if (IronSourceHandler* h = self.get()) h->RewardedVideoRewarded();
-            });
-        }),
-        sdk.onRewardedVideoAdShowFailedEvent.Add(
-            [](IronSourceError e) { engine::Debug::Log("ironSource rewarded video show failed: " + e.description); }),
-        sdk.onRewardedVideoAdClosedEvent.Add(on(&IronSourceHandler::RewardedVideoClosed)),
+    auto listen = [this, &sdk](auto event, auto handler) {
+        const int id = (sdk.*event).Add(handler);
+        detach_.push_back([event, id](IronSource& s) { (s.*event).Remove(id); });
     };
+    listen(&IronSource::onInterstitialAdReadyEvent, on(&IronSourceHandler::InterstitialReady));
+    listen(&IronSource::onInterstitialAdLoadFailedEvent, [self](IronSourceError e) {
+        ads::OnMain([self, d = e.description] {
+            if (IronSourceHandler* h = self.get()) h->InterstitialLoadFailed(d);
+        });
+    });
+    listen(&IronSource::onInterstitialAdOpenedEvent, log("ironSource interstitial opened"));
+    listen(&IronSource::onInterstitialAdShowSucceededEvent, log("ironSource interstitial shown"));
+    listen(&IronSource::onInterstitialAdShowFailedEvent,
+           [](IronSourceError e) { engine::Debug::Log("ironSource interstitial show failed: " + e.description); });
+    listen(&IronSource::onInterstitialAdClickedEvent, log("ironSource interstitial clicked"));
+    listen(&IronSource::onInterstitialAdClosedEvent, log("ironSource interstitial closed"));
+    listen(&IronSource::onRewardedVideoAvailabilityChangedEvent, [](bool available) {
+        engine::Debug::Log(std::string("ironSource rewarded video available: ") + (available ? "true" : "false"));
+    });
+    listen(&IronSource::onRewardedVideoAdOpenedEvent, log("ironSource rewarded video opened"));
+    listen(&IronSource::onRewardedVideoAdStartedEvent, log("ironSource rewarded video started"));
+    listen(&IronSource::onRewardedVideoAdEndedEvent, log("ironSource rewarded video ended"));
+    listen(&IronSource::onRewardedVideoAdRewardedEvent, on(&IronSourceHandler::RewardedVideoRewarded));
+    listen(&IronSource::onRewardedVideoAdShowFailedEvent,
+           [](IronSourceError e) { engine::Debug::Log("ironSource rewarded video show failed: " + e.description); });
+    listen(&IronSource::onRewardedVideoAdClosedEvent, on(&IronSourceHandler::RewardedVideoClosed));
 }
 
 void IronSourceHandler::OnDestroy() {
     IronSource& sdk = IronSource::Agent();
-    if (handlers_.size() != 14) return;
-    sdk.onInterstitialAdReadyEvent.Remove(handlers_[0]);
-    sdk.onInterstitialAdLoadFailedEvent.Remove(handlers_[1]);
-    sdk.onInterstitialAdOpenedEvent.Remove(handlers_[2]);
-    sdk.onInterstitialAdShowSucceededEvent.Remove(handlers_[3]);
-    sdk.onInterstitialAdShowFailedEvent.Remove(handlers_[4]);
-    sdk.onInterstitialAdClickedEvent.Remove(handlers_[5]);
-    sdk.onInterstitialAdClosedEvent.Remove(handlers_[6]);
-    sdk.onRewardedVideoAvailabilityChangedEvent.Remove(handlers_[7]);
-    sdk.onRewardedVideoAdOpenedEvent.Remove(handlers_[8]);
-    sdk.onRewardedVideoAdStartedEvent.Remove(handlers_[9]);
-    sdk.onRewardedVideoAdEndedEvent.Remove(handlers_[10]);
-    sdk.onRewardedVideoAdRewardedEvent.Remove(handlers_[11]);
-    sdk.onRewardedVideoAdShowFailedEvent.Remove(handlers_[12]);
-    sdk.onRewardedVideoAdClosedEvent.Remove(handlers_[13]);
-    handlers_.clear();
+    for (auto& detach : detach_) detach(sdk);
+    detach_.clear();
 }
 
 void IronSourceHandler::OnApplicationPause(bool paused) { IronSource::Agent().onApplicationPause(paused); }

@@ -1,12 +1,17 @@
 #pragma once
 // The ironSource adapter: interstitials loaded on request, rewarded videos that the SDK keeps
 // loaded by itself; the reward is paid when the video closes after the SDK granted it.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/static_instance.h"
 #include "framework/hub/ad_adapter.h"
+
+namespace engine::ironsource {
+class IronSource;
+}
 
 namespace framework {
 
@@ -46,7 +51,8 @@ private:
     // A ready or failed event answers our request only while one is out; the SDK's own
     // reloads must not write into a slot another network is filling.
     bool interstitialRequested_ = false;
-    std::vector<int> handlers_;
+    // Each SDK event this handler listens to, and how to stop listening.
+    std::vector<std::function<void(engine::ironsource::IronSource&)>> detach_;
 };
 
 }  // namespace framework
