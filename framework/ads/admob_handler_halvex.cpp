@@ -30,7 +30,6 @@ RR_REGISTER(AdmobHandler_Halvex) {
 namespace {
 constexpr const char* kName = "AdmobHandler_Halvex";
 PluginManager* Hub() { return PluginManager::Instance; }
-bool Online() { return Hub() && Hub()->isInternetAvailable; }
 }  // namespace
 
 void AdmobHandler_Halvex::Awake() {
@@ -65,7 +64,7 @@ void AdmobHandler_Halvex::Initialize() {
 bool AdmobHandler_Halvex::IsInterstitialLoaded() { return interstitial && interstitial->IsLoaded(); }
 
 void AdmobHandler_Halvex::RequestInterstitial(RequestPage requestPage) {
-    if (!Online()) return;
+    if (!PluginManager::Online()) return;
     PluginManager* hub = Hub();
     if (requestPage == RequestPage::Game_Page) {
         if (!interstitial) {
@@ -163,8 +162,7 @@ void AdmobHandler_Halvex::HandleInterstitialClosed() {
     // The start-up interstitial is closed: on into the game.
     MainThread::Call(Func([] {
         ads::LoadFrameworkData();
-        if (MenuAdHandler_Halvex* menu = MenuAdHandler_Halvex::Instance) menu->LoadGameScene();
-        else MenuAdHandler_Halvex::LoadNextScene();
+        MenuAdHandler_Halvex::LoadNextScene();
     }));
 }
 
@@ -262,12 +260,12 @@ void AdmobHandler_Halvex::HandleRewardedClosed() {
 
 bool AdmobHandler_Halvex::IsBannerAdAvailable() {
     const BaseData* config = ads::Config();
-    return Online() && config && config->isBannerAdAvailable;
+    return PluginManager::Online() && config && config->isBannerAdAvailable;
 }
 
 bool AdmobHandler_Halvex::IsMiniBannerAdAvailable() {
     const BaseData* config = ads::Config();
-    return Online() && config && config->isMiniBannerAdAvailable;
+    return PluginManager::Online() && config && config->isMiniBannerAdAvailable;
 }
 
 void AdmobHandler_Halvex::ShowBannerView() {

@@ -3,28 +3,19 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/core/world.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_manager.h"
-#include "framework/hub/component_lookup.h"
 #include "framework/hub/main_thread.h"
 #include "framework/hub/server_data_handler.h"
-#include "framework/hub/service_ports.h"
 
 namespace framework::ads {
 namespace {
 std::atomic<std::thread::id> mainThreadId{};
 }
 
-const BaseData* Config() {
-    ServerDataHandler* data = ServerDataHandler::Instance;
-    return data && data->BaseData ? &*data->BaseData : nullptr;
-}
+const BaseData* Config() { return LoadedBaseData(); }
 
-const CommonData* Common() {
-    ServerDataHandler* data = ServerDataHandler::Instance;
-    return data && data->CommonData ? &*data->CommonData : nullptr;
-}
+const CommonData* Common() { return LoadedCommonData(); }
 
 void FillFromSettings(std::string& field, const std::string& component, const std::string& name) {
     if (field.empty()) field = engine::Settings::GetString("ads." + component + "." + name);
@@ -50,9 +41,6 @@ int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene().buildInde
 
 bool InBaseScene() { return engine::SceneManager::GetActiveScene().name == kBaseScene; }
 
-void LoadFrameworkData() {
-    if (GameDataPort* data = engine::FindObjectOfType<GameDataPort>()) data->HubNoInternetLoadGameData();
-    else CallOp(FindLive("GameDataHandler"), "NoInternetLoadGameData");
-}
+void LoadFrameworkData() { framework::LoadFrameworkData(); }
 
 }  // namespace framework::ads

@@ -43,7 +43,7 @@ void OnMain(std::function<void()> fn);
 
 // The active scene's build index (0 the start-up scene, 1 "BaseScene").
 int ActiveBuildIndex();
-inline constexpr const char* kBaseScene = "BaseScene";
+// Whether the active scene is "BaseScene" (kBaseScene of the hub).
 bool InBaseScene();
 // Asks the framework's data file to load (the saved data every way into the game needs).
 void LoadFrameworkData();

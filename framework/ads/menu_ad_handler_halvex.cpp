@@ -147,8 +147,7 @@ void MenuAdHandler_Halvex::OnAdClick() {
 }
 
 void MenuAdHandler_Halvex::Close() {
-    ads::LoadFrameworkData();
-    LoadGameScene();
+    ContinueToGame();
     if (engine::GameObject* panel = MenuAd.get()) panel->SetActive(false);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -16,7 +15,6 @@
 #include "engine/time/time.h"
 #include "framework/hub/ad_adapter.h"
 #include "framework/hub/component_lookup.h"
-#include "framework/hub/default_server_data.h"
 #include "framework/services/endpoints.h"
 #include "framework/services/time_reply.h"
 #include "framework/hub/internet_handler.h"
@@ -97,18 +95,11 @@ constexpr int kShareCommon = 4;
 constexpr int kSignInLeaderboard = 0;
 constexpr int kSignInAchievements = 1;
 constexpr int kSignInNone = 3;
-constexpr const char* kBaseScene = "BaseScene";
 
 NativeBridgePort* Bridge() { return engine::FindObjectOfType<NativeBridgePort>(); }
 GameServicePort* GameService() { return engine::FindObjectOfType<GameServicePort>(); }
 AnalyticsPort* Analytics() { return engine::FindObjectOfType<AnalyticsPort>(); }
 GameDataPort* GameData() { return engine::FindObjectOfType<GameDataPort>(); }
-
-// The framework's saved data, on every way from start-up into the game.
-void LoadGameData() {
-    if (GameDataPort* data = GameData()) data->HubNoInternetLoadGameData();
-    else CallOp(FindLive("GameDataHandler"), "NoInternetLoadGameData");
-}
 
 DateTime ToDateTime(const engine::LocalDateTime& t) {
     using namespace std::chrono;
@@ -149,6 +140,8 @@ std::optional<DateTime> PluginManager::StringToDateTime(const std::string& text)
     if (reply.useDeviceTime) return std::nullopt;
     return ToDateTime(reply.time);
 }
+
+bool PluginManager::Online() { return Instance && Instance->isInternetAvailable; }
 
 DateTime PluginManager::CurrentDateTime() const {
     auto elapsed = std::chrono::milliseconds(
@@ -207,7 +200,7 @@ void PluginManager::OnInternetChecked(bool available) {
     if (available) {
         RequestingServerData();
     } else {
-        LoadGameData();
+        LoadFrameworkData();
         startupDone_ = true;
         OpenNextScene();
     }
@@ -241,26 +234,21 @@ engine::Routine PluginManager::HitServer() {
     }
 }
 
-const BaseData* PluginManager::Config() const {
-    ServerDataHandler* data = ServerDataHandler::Instance;
-    return data && data->BaseData ? &*data->BaseData : nullptr;
-}
-
 void PluginManager::OnServerDataLoaded() {
-    if (const BaseData* config = Config()) lastShown = config->AdsDelay.AdToAdDelay;
+    if (const BaseData* config = LoadedBaseData()) lastShown = config->AdsDelay.AdToAdDelay;
     CheckGameUpdatedVersion();
 }
 
 void PluginManager::StartupInitializeTasks() { CheckGameUpdatedVersion(); }
 
 void PluginManager::CheckGameUpdatedVersion() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (!config) {
         // Without configuration there is no start-up ad to prepare: straight into the game.
         engine::Debug::LogError("Version check without configuration; continuing to the game");
         if (!startupDone_) {
             startupDone_ = true;
-            LoadGameData();
+            LoadFrameworkData();
             OpenNextScene();
         }
         return;
@@ -306,7 +294,7 @@ void PluginManager::ContinueToGame() {
     // goes on once.
     if (continued_) return;
     continued_ = true;
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     ADS first = config && !config->MenuAds.empty() ? config->MenuAds.front() : ADS::NONE;
     float timeout = engine::Settings::GetFloat("hub.startupAdTimeout", 15.0f);
     RecordAdEvent(first, "startup", "request");
@@ -353,7 +341,7 @@ void PluginManager::LoadNextScene() {
     if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) OnDataLoaded();
     if (engine::SceneManager::BuildIndexOf(kBaseScene) < 0) {
         engine::Debug::LogError("No BaseScene in the build; going straight to " + NextScene);
-        LoadGameData();
+        LoadFrameworkData();
         OpenNextScene();
         return;
     }
@@ -366,7 +354,7 @@ void PluginManager::OnDataLoaded() {
     MainThread::Call(Func([] { CallOp(FindLive("FacebookHandler_Halvex"), "Initialize"); }));
     if (AdAdapter* a = FindAdAdapter(ADS::FACEBOOK)) a->AdapterStart();
     CallOp(FindLive("TrackInstallsHandler"), "Initialize");
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (config && !config->MenuAds.empty() && config->MenuAds.front() == ADS::HALVEX &&
         std::find(config->InterstitialAds.begin(), config->InterstitialAds.end(), ADS::ADMOB) !=
             config->InterstitialAds.end())
@@ -398,27 +386,29 @@ void PluginManager::NativeShare(int nativeShare) {
 }
 
 void PluginManager::ShowSharePopUp() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     NativeBridgePort* bridge = Bridge();
     if (config && bridge) bridge->HubShowAlertDialog(config->SharePopUp.message, "Share", "Cancel", kDialogSharePopUp);
 }
 
 void PluginManager::ShowSharePopUp(int levelNumber) {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (config && Contains(config->SharePopUp.levelNumbers, levelNumber)) ShowSharePopUp();
 }
 
 void PluginManager::ShowRatePopUp() {
     NativeBridgePort* bridge = Bridge();
-    if (Config() && bridge) bridge->HubShowAlertDialog("Please Rate this game", "Rate US", "Cancel", kDialogRatePopUp);
+    if (LoadedBaseData() && bridge) bridge->HubShowAlertDialog("Please Rate this game", "Rate US", "Cancel", kDialogRatePopUp);
+}
+
+bool PluginManager::RatePopUpDue(int levelNumber, const GameDataPort* data) {
+    const BaseData* config = LoadedBaseData();
+    if (!config || !config->RatePopUp.isEnabled || !Contains(config->RatePopUp.levelNumbers, levelNumber)) return false;
+    return data && data->HubHasRecord() && !data->HubIsRated();
 }
 
 void PluginManager::ShowRatePopUp(int levelNumber) {
-    const BaseData* config = Config();
-    if (!config || !config->RatePopUp.isEnabled || !Contains(config->RatePopUp.levelNumbers, levelNumber)) return;
-    GameDataPort* data = GameData();
-    if (!data || !data->HubHasRecord() || data->HubIsRated()) return;
-    ShowRatePopUp();
+    if (RatePopUpDue(levelNumber, GameData())) ShowRatePopUp();
 }
 
 void PluginManager::RateUS() {
@@ -426,9 +416,9 @@ void PluginManager::RateUS() {
 }
 
 void PluginManager::MoreGames() {
-    ServerDataHandler* data = ServerDataHandler::Instance;
-    if (!data || !data->CommonData) return;
-    const std::string& value = data->CommonData->MoreGames;
+    const CommonData* common = LoadedCommonData();
+    if (!common) return;
+    const std::string& value = common->MoreGames;
     if (value.empty()) return;
     if (value.find('.') != std::string::npos)
         engine::Application::OpenURL("market://details?id=" + UrlEncodeComponent(value));
@@ -490,11 +480,6 @@ void PluginManager::SetReachedPage(const std::string& pageName) {
 }
 void PluginManager::SetReachedPage(const std::string& pageName, int levelNo) {
     if (AnalyticsPort* a = Analytics()) a->HubSetReachedPage(pageName, levelNo);
-}
-
-void PluginManager::CreateDefaultServerJSON() {
-    engine::Debug::Log(ToJsonText(DefaultCommonData()));
-    engine::Debug::Log(ToJsonText(DefaultBaseData()));
 }
 
 }  // namespace framework

@@ -16,6 +16,7 @@
 
 namespace framework {
 
+class GameDataPort;
 class ServerDataHandler;
 struct BaseData;
 struct CommonData;
@@ -67,6 +68,8 @@ public:
     void OpenNextScene();
     void OnDataLoaded();
     DateTime CurrentDateTime() const;
+    // Whether the hub is there and has the network (isInternetAvailable).
+    static bool Online();
     // Nothing when the text is not DD-MM-YYYY#HH:MM:SS with a real calendar date and time.
     static std::optional<DateTime> StringToDateTime(const std::string& text);
 
@@ -80,6 +83,9 @@ public:
     void ShowSharePopUp(int levelNumber);
     void ShowRatePopUp();
     void ShowRatePopUp(int levelNumber);
+    // Whether the rating pop-up is due after that level: enabled in the configuration for it,
+    // and `data` holds a record that is not rated yet.
+    static bool RatePopUpDue(int levelNumber, const GameDataPort* data);
     void RateUS();
     void MoreGames();
     void ShowAcheivments();
@@ -127,12 +133,10 @@ public:
     static void ClearAdEvents();
 
 private:
-    void CreateDefaultServerJSON();
     engine::Routine HitServer();
     engine::Routine AdMoment(float delay, int page);
     void OnInternetChecked(bool available);
     void RequestingServerData();
-    const BaseData* Config() const;
     engine::Routine StartupAdGuard(float seconds);
     void OnSceneLoaded(const std::string& name);
     static engine::Component* BridgeManager();

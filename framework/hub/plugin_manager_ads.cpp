@@ -113,7 +113,7 @@ void PluginManager::ClearAdEvents() {
 // ---- interstitial --------------------------------------------------------------------------
 
 void PluginManager::RequestInterstitial() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (!config) return;
     if (config->InterstitialAdsShowingType == ADSHOWINGTYPE::NORMAL) {
         RequestInterstitial(0);
@@ -126,7 +126,7 @@ void PluginManager::RequestInterstitial() {
 }
 
 void PluginManager::RequestInterstitial(int index) {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     const std::vector<ADS>& list = config ? config->InterstitialAds : NoList();
     for (;;) {
         if (LoadedAd != ADS::NONE && LoadedAd != ADS::NEWREQUEST) return;
@@ -164,7 +164,7 @@ void PluginManager::RequestInterstitial(int index) {
 }
 
 void PluginManager::InterstitialFailOver() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (!config) {
         LoadedAd = ADS::NONE;
         return;
@@ -202,24 +202,24 @@ engine::Routine PluginManager::AdMoment(float delay, int page) {
 }
 
 void PluginManager::ShowLevelCompletedInterstitialAd() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     StartCoroutine(AdMoment(config ? config->AdsDelay.LevelCompletedDelay : 0, kPageLevelCompleted));
 }
 
 void PluginManager::ShowLevelFailedInterstitialAd() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     StartCoroutine(AdMoment(config ? config->AdsDelay.LevelFailedDelay : 0, kPageLevelFailed));
 }
 
 void PluginManager::ShowPauseToHomeInterstitalAd() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     StartCoroutine(AdMoment(config ? config->AdsDelay.LevelCompletedDelay : 0, kPagePauseToHome));
 }
 
 // ---- rewarded ------------------------------------------------------------------------------
 
 void PluginManager::RequestRewardedVideoAd() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (!config) return;
     if (config->RewardedAdsShowingType == ADSHOWINGTYPE::NORMAL) {
         RequestRewardedVideoAd(0);
@@ -234,7 +234,7 @@ void PluginManager::RequestRewardedVideoAd() {
 void PluginManager::RequestRewardedVideoAd(int index) {
     if (!isInternetAvailable) return;
     if (LoadedRewardedAd != ADS::NONE && LoadedRewardedAd != ADS::NEWREQUEST) return;
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     const std::vector<ADS>& list = config ? config->RewardVideoAds : NoList();
     if (LoadedRewardedAd == ADS::NONE) rewardedWalkSteps_ = 0;
     LoadedRewardedAd = ADS::LOADING;
@@ -258,7 +258,7 @@ void PluginManager::RequestRewardedVideoAd(int index) {
 }
 
 void PluginManager::RewardedFailOver() {
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     if (!config) {
         LoadedRewardedAd = ADS::NONE;
         return;
@@ -286,7 +286,7 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) {
         return;
     }
     RewardPlacement = placement;
-    const BaseData* config = Config();
+    const BaseData* config = LoadedBaseData();
     RewardedVideoAdsCount = config ? int(config->RewardVideoAds.size()) : 0;
     if (RewardedVideoAdIndex >= RewardedVideoAdsCount) return;
     ADS network = config->RewardVideoAds[size_t(RewardedVideoAdIndex)];

@@ -4,6 +4,7 @@
 #include "engine/net/web_request.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings.h"
+#include "framework/hub/component_lookup.h"
 #include "framework/hub/default_server_data.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/hub/service_ports.h"
@@ -25,6 +26,20 @@ RR_REGISTER(ServerDataHandler) {
 
 void ServerDataHandler::Awake() { Instance = this; }
 
+const BaseData* LoadedBaseData() {
+    ServerDataHandler* data = ServerDataHandler::Instance;
+    return data && data->BaseData ? &*data->BaseData : nullptr;
+}
+
+const CommonData* LoadedCommonData() {
+    ServerDataHandler* data = ServerDataHandler::Instance;
+    return data && data->CommonData ? &*data->CommonData : nullptr;
+}
+
+void LoadFrameworkData() {
+    if (GameDataPort* data = engine::FindObjectOfType<GameDataPort>()) data->HubNoInternetLoadGameData();
+    else CallOp(FindLive("GameDataHandler"), "NoInternetLoadGameData");
+}
 
 namespace {
 
@@ -76,7 +91,6 @@ engine::Routine ServerDataHandler::LoadServerData() {
 
     if (auto* bridge = engine::FindObjectOfType<NativeBridgePort>()) bridge->HubLoadWebView();
     hub = PluginManager::Instance;
-    if (hub) hub->lastShown = BaseData->AdsDelay.AdToAdDelay;
     isInitilized = true;
     if (hub) hub->OnServerDataLoaded();
 }

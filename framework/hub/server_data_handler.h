@@ -25,4 +25,12 @@ public:
     engine::Routine LoadServerData();
 };
 
+// The loaded configuration records, or null (offline start, not yet loaded).
+const BaseData* LoadedBaseData();
+const CommonData* LoadedCommonData();
+// Asks the framework's data file to load (the saved data every way into the game needs).
+void LoadFrameworkData();
+// The scene of the start-up ad, between the start-up scene and the game.
+inline constexpr const char* kBaseScene = "BaseScene";
+
 }  // namespace framework

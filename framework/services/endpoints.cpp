@@ -33,8 +33,8 @@ std::string Endpoints::InstallCountServer() {
     return own.empty() ? Base() : own;
 }
 
-std::string Endpoints::InstallCount(const std::string& packageId) {
-    return InstallCountServer() + endpoint_paths::kInstallCountQuery + UrlEncodeComponent(packageId);
+std::string Endpoints::InstallCount(const std::string& packageId, const std::string& server) {
+    return trimSlash(server) + endpoint_paths::kInstallCountQuery + UrlEncodeComponent(packageId);
 }
 
 std::string Endpoints::Probe() { return derived("endpoints.probe", endpoint_paths::kProbe); }

@@ -31,9 +31,9 @@ public:
     static std::string BaseData();    // "endpoints.baseData"
     // The install counter's server ("endpoints.installCount"), to which the fixed path is added.
     static std::string InstallCountServer();
-    // The whole counting address for one package id; the id is percent-encoded so it can
-    // only ever be the value of `gamesid`.
-    static std::string InstallCount(const std::string& packageId);
+    // The whole counting address for one package id on `server` (trailing slashes dropped); the
+    // id is percent-encoded so it can only ever be the value of `gamesid`.
+    static std::string InstallCount(const std::string& packageId, const std::string& server = InstallCountServer());
     static std::string Probe();  // "endpoints.probe"
     // "endpoints.exitPage" names the landscape page; the portrait page has its own key.
     static std::string ExitPage(bool portrait);

@@ -26,7 +26,6 @@ RR_REGISTER(FacebookHandler_Halvex) {
 }
 
 namespace {
-bool Online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
 constexpr const char* kFacebookApp = "com.facebook.katana";
 }  // namespace
 
@@ -40,7 +39,7 @@ void FacebookHandler_Halvex::Login(SignIn purpose) {
     fb::FB& sdk = fb::FB::Get();
     HalvexLibHandler_Halvex* bridge = HalvexLibHandler_Halvex::Instance;
     if (!bridge || !bridge->IsGameAlreadyInstalled(kFacebookApp)) sdk.SetShareDialogMode(fb::ShareDialogMode::WEB);
-    if (!Online()) {
+    if (!PluginManager::Online()) {
         if (PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
         return;
     }
@@ -62,7 +61,7 @@ void FacebookHandler_Halvex::AuthCallback(const fb::ILoginResult&) {
         OnFacebookAuthenticationFailed(signIn);
         return;
     }
-    if (Online()) LoadProfilePicture();
+    if (PluginManager::Online()) LoadProfilePicture();
     LoadName();
 }
 
@@ -138,10 +137,10 @@ void FacebookHandler_Halvex::OnFacebookAuthenticationFailed(SignIn purpose) {
 }
 
 void FacebookHandler_Halvex::FacebookshareMainThread() {
-    ServerDataHandler* config = ServerDataHandler::Instance;
-    if (!config || !config->BaseData) return;
+    const BaseData* config = LoadedBaseData();
+    if (!config) return;
     engine::Handle<FacebookHandler_Halvex> self(this);
-    fb::FB::Get().ShareLink(config->BaseData->Share.FacebookShare, "", "", "", [self](const fb::IShareResult& result) {
+    fb::FB::Get().ShareLink(config->Share.FacebookShare, "", "", "", [self](const fb::IShareResult& result) {
         if (FacebookHandler_Halvex* h = self.get()) h->ShareCallback(result);
     });
 }

@@ -22,8 +22,6 @@ RR_REGISTER(GooglePlayGamesHandler) {
 
 namespace {
 
-bool Online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
-
 void LoadRecord() {
     if (GameDataHandler* data = GameDataHandler::Instance) data->NoInternetLoadGameData();
 }
@@ -40,7 +38,7 @@ void LoadGameScene() {
 void GooglePlayGamesHandler::Awake() { Instance = this; }
 
 void GooglePlayGamesHandler::SignIn(SignInType type) {
-    if (!Online()) {
+    if (!PluginManager::Online()) {
         if (type != SignInType::NONE && PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
         return;
     }
@@ -89,15 +87,15 @@ void GooglePlayGamesHandler::Logout() {
 }
 
 void GooglePlayGamesHandler::ReportScore(const std::string& leaderboardID, std::int64_t score) {
-    if (Online()) gs::GameService::Get().ReportScore(static_cast<long long>(score), leaderboardID);
+    if (PluginManager::Online()) gs::GameService::Get().ReportScore(static_cast<long long>(score), leaderboardID);
 }
 
 void GooglePlayGamesHandler::ReportProgress(const std::string& achievmentID, double progress) {
-    if (Online()) gs::GameService::Get().ReportProgress(achievmentID, progress);
+    if (PluginManager::Online()) gs::GameService::Get().ReportProgress(achievmentID, progress);
 }
 
 void GooglePlayGamesHandler::IncrementAchievement(const std::string& achievmentID, int steps) {
-    if (Online()) gs::GameService::Get().IncrementAchievement(achievmentID, steps);
+    if (PluginManager::Online()) gs::GameService::Get().IncrementAchievement(achievmentID, steps);
 }
 
 void GooglePlayGamesHandler::OpenSavedGames(const std::string& filename) {

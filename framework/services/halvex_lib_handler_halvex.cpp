@@ -50,16 +50,9 @@ const ShareTarget kShareTargets[] = {
     {NativeShare::INSTAGRAM, "com.instagram.android", "Instagram App Not Installed"},
 };
 
-bool Online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
-
 void SaveGameData() {
     GameDataHandler* data = GameDataHandler::Instance;
     if (data && data->GameData) data->SetLocalData(GameConstants_Halvex::LocalGameDataPath(), *data->GameData);
-}
-
-const BaseData* LoadedBaseData() {
-    ServerDataHandler* s = ServerDataHandler::Instance;
-    return s && s->BaseData ? &*s->BaseData : nullptr;
 }
 
 }  // namespace
@@ -82,7 +75,7 @@ void HalvexLibHandler_Halvex::Start() {
 
 void HalvexLibHandler_Halvex::Update() {
     if (!engine::Input::GetKeyDown("Escape")) return;
-    if (Online()) {
+    if (PluginManager::Online()) {
         if (isWebViewShown) HideWebView();
         else ShowWebView();
     } else {
@@ -115,7 +108,7 @@ void HalvexLibHandler_Halvex::ShowLoading() { nativeFunctionalities.Call("showLo
 void HalvexLibHandler_Halvex::DismissLoading() { nativeFunctionalities.Call("dismissLoading"); }
 
 void HalvexLibHandler_Halvex::NativeSharing(NativeShare nativeShare) {
-    if (!Online()) {
+    if (!PluginManager::Online()) {
         ShowToast("Internet Not Available");
         return;
     }
@@ -139,22 +132,22 @@ void HalvexLibHandler_Halvex::NativeSharing(NativeShare nativeShare) {
 }
 
 void HalvexLibHandler_Halvex::LoadWebView() {
-    ServerDataHandler* s = ServerDataHandler::Instance;
-    if (!s || !s->CommonData) return;
+    const CommonData* common = LoadedCommonData();
+    if (!common) return;
     bool portrait = PluginManager::Instance && PluginManager::Instance->isPotraitGame;
-    const std::string& link = portrait ? s->CommonData->ExitPage.Portrait_Link : s->CommonData->ExitPage.Landscape_Link;
+    const std::string& link = portrait ? common->ExitPage.Portrait_Link : common->ExitPage.Landscape_Link;
     nativeFunctionalities.Call("showWebView", link, kCallbackObject);
 }
 
 void HalvexLibHandler_Halvex::ShowWebView() {
     const std::string scene = engine::SceneManager::GetActiveScene().name;
-    if (scene == "SampleScene" || scene == "BaseScene" || !Online()) return;
+    if (scene == "SampleScene" || scene == kBaseScene || !PluginManager::Online()) return;
     isWebViewShown = true;
     nativeFunctionalities.Call("showWebView");
 }
 
 void HalvexLibHandler_Halvex::HideWebView() {
-    if (!Online()) return;
+    if (!PluginManager::Online()) return;
     isWebViewShown = false;
     nativeFunctionalities.Call("hideWebView");
 }

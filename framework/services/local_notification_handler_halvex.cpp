@@ -55,14 +55,15 @@ void LocalNotificationHandler_Halvex::ScheduleNotifications() {
     if (!bridge) return;
     static std::mt19937 random{std::random_device{}()};
     const int count = int(notificationTexts.size());
+    if (count == 0) return;
+    notificationString = engine::PlayerPrefs::GetString(keys::NOTIFICATION_IDS, "");
     for (int day = 1; day <= count; ++day) {
         notificationId = kFirstId + day;
-        notificationString = engine::PlayerPrefs::GetString(keys::NOTIFICATION_IDS, "");
         notificationString += std::to_string(notificationId) + "#";
-        engine::PlayerPrefs::SetString(keys::NOTIFICATION_IDS, notificationString);
         std::uniform_int_distribution<int> pick(0, count - 1);
         bridge->SetLocalNotification(notificationId, DaysToMilliSeconds(day), notificationTexts[pick(random)]);
     }
+    engine::PlayerPrefs::SetString(keys::NOTIFICATION_IDS, notificationString);
 }
 
 void LocalNotificationHandler_Halvex::CancelNotifications() {

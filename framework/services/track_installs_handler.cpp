@@ -24,9 +24,7 @@ engine::Routine TrackInstallsHandler::Initialize() {
         co_await engine::NextFrame();
         co_return;
     }
-    std::string server = TrackServer;
-    while (!server.empty() && server.back() == '/') server.pop_back();
-    const std::string url = server + endpoint_paths::kInstallCountQuery + UrlEncodeComponent(engine::Application::identifier());
+    const std::string url = Endpoints::InstallCount(engine::Application::identifier(), TrackServer);
     engine::WebRequest reply = co_await engine::WebRequest::Get(url).Send();
     // A reply with an error status did not count the install either, so it is retried like a
     // transport error. The reply's body is not read.
