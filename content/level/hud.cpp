@@ -4,6 +4,7 @@
 
 #include "content/level/icons.h"
 #include "content/level/panel_toggle.h"
+#include "content/screens/menu_widgets.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -38,6 +39,7 @@ RR_REGISTER(SaveOfferButton) {}
 namespace {
 
 using engine::GameObject;
+using screens::Follow;
 using glm::vec2;
 using glm::vec4;
 
@@ -78,14 +80,6 @@ engine::Text* text(const std::string& name, GameObject* parent, vec2 anchor, vec
     return t;
 }
 
-// The text follows the chosen language through its key in the language table.
-engine::Text* follow(engine::Text* t, const std::string& key) {
-    auto* o = t->gameObject()->AddComponent<game::UITextObserver>();
-    o->key = key;
-    o->textHolder = t;
-    return t;
-}
-
 // A round button whose picture is the whole face.
 engine::Button* roundButton(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, float size,
                             const engine::Sprite& face) {
@@ -101,7 +95,7 @@ engine::Button* textButton(const std::string& name, GameObject* parent, vec2 pos
     engine::Image* bg = image(name, parent, {0.5f, 0.5f}, pos, size, color, icons::Panel());
     auto* b = bg->gameObject()->AddComponent<engine::Button>();
     b->targetGraphic = bg;
-    follow(text(name + "Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, 26, caption, engine::TextAnchor::MiddleCenter, kWhite, true),
+    Follow(text(name + "Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, 26, caption, engine::TextAnchor::MiddleCenter, kWhite, true),
            key);
     return b;
 }
@@ -112,9 +106,9 @@ GameObject* popup(const std::string& name, GameObject* parent, const std::string
                   const std::string& key, vec2 size = {620, 300}) {
     engine::Image* bg = image(name, parent, {0.5f, 0.5f}, {0, 20}, size, vec4(0.06f, 0.09f, 0.14f, 0.92f), icons::Panel());
     GameObject* go = bg->gameObject();
-    follow(text("Title", go, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 34, title, engine::TextAnchor::MiddleCenter, kAccent, true),
+    Follow(text("Title", go, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 34, title, engine::TextAnchor::MiddleCenter, kAccent, true),
            key + "Title");
-    auto* t = follow(text("Body", go, {0.5f, 0.5f}, {0, 5}, {size.x - 60, size.y - 150}, 24, body), key + "Body");
+    auto* t = Follow(text("Body", go, {0.5f, 0.5f}, {0, 5}, {size.x - 60, size.y - 150}, 24, body), key + "Body");
     t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     go->SetActive(false);
     return go;
@@ -133,7 +127,7 @@ GameObject* helpPopup(const std::string& name, GameObject* parent, const std::st
 // A hint beside the door button: it points at the button and never covers it.
 GameObject* doorHint(const std::string& name, GameObject* parent, const std::string& body, const std::string& key) {
     engine::Image* bg = image(name, parent, {1, 0.5f}, {-420, -60}, {380, 90}, vec4(0.06f, 0.09f, 0.14f, 0.85f), icons::Panel(), false);
-    auto* t = follow(text("Body", bg->gameObject(), {0.5f, 0.5f}, {-20, 0}, {320, 80}, 22, body), key);
+    auto* t = Follow(text("Body", bg->gameObject(), {0.5f, 0.5f}, {-20, 0}, {320, 80}, 22, body), key);
     t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     image("Pointer", bg->gameObject(), {1, 0.5f}, {-22, 0}, {36, 36}, kAccent, icons::Arrow(false), false);
     bg->gameObject()->SetActive(false);
@@ -301,7 +295,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
     GameObject* pausePanel = rect("PausePanel", canvasObj, {0, 0}, {0, 0}, {0, 0});
     pausePanel->GetComponent<engine::RectTransform>()->Stretch();
     image("Dim", pausePanel, {0.5f, 0.5f}, {0, 0}, {4000, 4000}, vec4(0, 0, 0, 0.55f));
-    follow(text("PausedTitle", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 70}, 56, "PAUSED", engine::TextAnchor::MiddleCenter, kAccent, true),
+    Follow(text("PausedTitle", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 70}, 56, "PAUSED", engine::TextAnchor::MiddleCenter, kAccent, true),
            "HudPaused");
     textButton("Resume", pausePanel, {0, 120}, {360, 72}, "Resume", "HudResume")->onClick.AddCall(gameManager, "PauseGame", false);
     textButton("Replay", pausePanel, {0, 30}, {360, 72}, "Replay", "HudReplay")->onClick.AddCall(gameManager, "Replay");

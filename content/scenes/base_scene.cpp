@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/screens/menu_widgets.h"
 #include "engine/core/game_object.h"
 #include "engine/render/components.h"
 #include "engine/ui/button.h"
@@ -17,15 +18,7 @@ namespace {
 using engine::GameObject;
 using glm::vec2;
 using glm::vec4;
-
-GameObject* Rect(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, vec2 size) {
-    GameObject* go = GameObject::Create(name, parent->transform());
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return go;
-}
+using screens::Rect;
 
 engine::Text* Label(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, int size, const std::string& value,
                     vec4 color) {

@@ -423,26 +423,6 @@ void buildVillage(const Ground& g, const std::shared_ptr<engine::Material>& mat)
     meshObject("Village", m, mat, nullptr);
 }
 
-void addTree(Mesh& m, Rng& rng, vec3 p) {
-    const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
-    float s = rng.range(0.8f, 1.4f);
-    // Trunks are thin cones: their ends are hidden in the crown and the ground.
-    if (rng.next() < 0.55f) {  // conifer: stacked cones
-        vec4 green(rng.range(0.10f, 0.16f), rng.range(0.28f, 0.36f), rng.range(0.12f, 0.18f), 1);
-        AddShape(m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
-        for (int k = 0; k < 2; ++k) {
-            float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
-            AddShape(m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
-                     green * (1.0f + 0.15f * k));
-        }
-    } else {  // broadleaf: a trunk and a round crown
-        vec4 green(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1);
-        AddShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
-        mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
-        AddShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
-    }
-}
-
 void buildTrees(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Trees");
     Rng rng{7};
@@ -458,7 +438,7 @@ void buildTrees(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31);
                 float d = distanceToPath(*g.path, p);
                 if (d < 14 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                addTree(*m, rng, {p.x, g.height(p.x, p.y) - 0.2f, p.y});
+                AddTree(*m, rng, {p.x, g.height(p.x, p.y) - 0.2f, p.y});
             }
             if (!m->indices.empty()) meshObject("Cell", m, mat, root->transform());
         }

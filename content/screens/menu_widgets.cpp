@@ -1,6 +1,7 @@
 #include "content/screens/menu_widgets.h"
 
 #include "content/screens/screen_art.h"
+#include "content/screens/screen_coins.h"
 #include "content/sounds/sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/class_info.h"
@@ -17,18 +18,6 @@
 #include "game/progression/screen_fade.h"
 
 namespace content::screens {
-
-// Shows the stored coin balance.
-class CoinCounter : public engine::MonoBehaviour {
-    RR_COMPONENT(CoinCounter, engine::MonoBehaviour)
-public:
-    engine::Handle<engine::Text> target;
-    void Update() override {
-        if (engine::Text* t = target.get()) t->text = std::to_string(game::progress::Coins());
-    }
-};
-
-RR_REGISTER(CoinCounter) { r.Field("target", &CoinCounter::target); }
 
 using engine::GameObject;
 using glm::vec2;
@@ -62,11 +51,12 @@ engine::Image* Panel(const std::string& name, GameObject* parent, vec2 anchor, v
     return Picture(name, parent, anchor, pos, size, art::RoundPanel(size), color, raycast);
 }
 
-void Follow(engine::Text* text, const std::string& key) {
-    if (!text || key.empty()) return;
+engine::Text* Follow(engine::Text* text, const std::string& key) {
+    if (!text || key.empty()) return text;
     auto* o = text->gameObject()->AddComponent<game::UITextObserver>();
     o->key = key;
     o->textHolder = text;
+    return text;
 }
 
 engine::Text* Label(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, vec2 size, int fontSize,
@@ -119,7 +109,7 @@ GameObject* CoinBalance(GameObject* parent) {
     Picture("CoinIcon", pill->gameObject(), {0, 0.5f}, {36, 0}, {52, 52}, art::Coin());
     engine::Text* t = Label("CoinText", pill->gameObject(), {0.5f, 0.5f}, {24, 0}, {150, 50}, 34,
                             std::to_string(game::progress::Coins()), "", kGold, true);
-    pill->gameObject()->AddComponent<CoinCounter>()->target = t;
+    t->gameObject()->AddComponent<CoinBalanceText>();
     return pill->gameObject();
 }
 

@@ -33,8 +33,8 @@ engine::Image* Panel(const std::string& name, engine::GameObject* parent, glm::v
 engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                     int fontSize, const std::string& text, const std::string& key = "",
                     glm::vec4 color = glm::vec4(1), bool bold = false);
-// Puts a language observer on a text that exists already.
-void Follow(engine::Text* text, const std::string& key);
+// Puts a language observer on a text that exists already; returns the text.
+engine::Text* Follow(engine::Text* text, const std::string& key);
 // A rounded coloured button with a caption; the caption object is "<name>Text".
 engine::Button* TextButton(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, const std::string& caption, const std::string& key, glm::vec4 color,

@@ -3,37 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/screens/menu_widgets.h"
 #include "content/sounds/sounds.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/level/controls/check_mouse_over_ui.h"
 
 namespace content::screens {
 
-engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->AddComponent<engine::RectTransform>();
-    go->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    return go;
-}
+engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder) { return ScreenCanvas(name, sortingOrder); }
 
 engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                              glm::vec2 size) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return go;
+    return Rect(name, parent, anchor, pos, size);
 }
 
 engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                          glm::vec2 size, const engine::Sprite& sprite, glm::vec4 color, bool raycastTarget) {
-    auto* img = MakeRect(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycastTarget;
-    return img;
+    return Picture(name, parent, anchor, pos, size, sprite, color, raycastTarget);
 }
 
 engine::Image* MakePanel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos,

@@ -1,9 +1,7 @@
 #include "content/screens/screen_text.h"
 
 #include "content/screens/menu_widgets.h"
-#include "engine/ui/rect_transform.h"
 #include "game/localization/text_reader.h"
-#include "game/localization/ui_text_observer.h"
 #include "game/localization/ui_text_observer_3d.h"
 
 namespace content::screens {
@@ -25,12 +23,7 @@ void Note(const std::string& object, const std::string& key, const std::string& 
 engine::Text* MakeText(engine::GameObject* parent, const std::string& name, const std::string& localizationKey,
                        const std::string& englishText, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                        const TextStyle& style) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    auto* t = go->AddComponent<engine::Text>();
+    auto* t = Rect(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
     t->text = englishText;
     t->fontSize = style.fontSize;
     t->color = style.color;
@@ -42,12 +35,7 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
     t->verticalOverflow = engine::VerticalWrapMode::Overflow;
     if (style.bold) t->fontStyle = engine::FontStyle::Bold;
     Note(name, localizationKey, englishText);
-    if (!localizationKey.empty()) {
-        auto* o = go->AddComponent<game::UITextObserver>();
-        o->key = localizationKey;
-        o->textHolder = t;
-    }
-    return t;
+    return Follow(t, localizationKey);
 }
 
 engine::TextMesh* MakeText3D(engine::Transform* parent, const std::string& name, const std::string& localizationKey,

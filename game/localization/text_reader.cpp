@@ -41,11 +41,7 @@ void TextReader::read() {
     } else {
         std::ostringstream text;
         text << in.rdbuf();
-        allLangCombinedText = text.str();
-        splitTextsIntoLines.clear();
-        std::istringstream lines(allLangCombinedText);
-        for (std::string line; std::getline(lines, line);) splitTextsIntoLines.push_back(line);
-        allLanguages = ParseLanguageTable(allLangCombinedText);
+        allLanguages = ParseLanguageTable(text.str());
     }
     numberOfLanguages = int(allLanguages.size());
     drawable_.assign(allLanguages.size(), -1);

@@ -18,8 +18,6 @@ public:
     // A packaged text: content/text/<name>.txt.
     std::string resourceFileName = "MultiLanguageData";
     std::string multiLanguageTextAsset;  // where the table was read from
-    std::string allLangCombinedText;
-    std::vector<std::string> splitTextsIntoLines;
     std::vector<Language> allLanguages;
 
     // Whether every character of the language's texts has a glyph in the installed fonts; a

@@ -37,6 +37,12 @@ RR_REGISTER(DailyBonusScript) {
     r.Op("ClaimBtnAction", &DailyBonusScript::ClaimBtnAction);
 }
 
+RR_REGISTER(DailyBonusDayText) {}
+
+void DailyBonusDayText::OnLanguageChanged(const std::string&) {
+    if (DailyBonusScript* b = bonus.get()) b->showDayText();
+}
+
 namespace {
 
 using engine::PlayerPrefs;
@@ -130,6 +136,12 @@ void DailyBonusScript::GiveDailyBonus() {
     const int tile = std::min(n, 7);
     shownDay_ = n <= 7 ? 7 : n;
     showDayText();
+    if (!dayTextObserver_.get()) {
+        DailyBonusDayText* o = gameObject()->AddComponent<DailyBonusDayText>();
+        o->key = "DayWord";
+        o->bonus = this;
+        dayTextObserver_ = o;
+    }
     put(keys::CanSpin, 1);
     put(keys::NoOfTimesSpin, 0);
     setActive(DailyBonusObj.get(), true);
@@ -145,10 +157,6 @@ void DailyBonusScript::GiveDailyBonus() {
         if (engine::GameObject* b = TodayClaimBtn.get()) b->transform()->SetLocalPosition({349, -178, 0});
     }
     put(keys::CanPlayDailyChallenge, 1);
-}
-
-void DailyBonusScript::Update() {
-    if (shownDay_ > 0) showDayText();
 }
 
 void DailyBonusScript::showDayText() {

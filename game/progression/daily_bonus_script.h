@@ -8,8 +8,19 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/platform/device_clock.h"
 #include "engine/ui/text.h"
+#include "game/localization/observer.h"
 
 namespace game {
+
+class DailyBonusScript;
+
+// Keeps the seventh tile's label in the chosen language once the page has shown it.
+class DailyBonusDayText : public Observer {
+    RR_COMPONENT(DailyBonusDayText, Observer)
+public:
+    engine::Handle<DailyBonusScript> bonus;
+    void OnLanguageChanged(const std::string& value) override;
+};
 
 class DailyBonusScript : public engine::MonoBehaviour {
     RR_COMPONENT(DailyBonusScript, engine::MonoBehaviour)
@@ -35,11 +46,11 @@ public:
     void ClaimBtnAction();
 
     void Start() override;
-    // Keeps the seventh tile's label in the chosen language.
-    void Update() override;
 
 private:
+    friend class DailyBonusDayText;
     int shownDay_ = 0;  // the day the seventh tile names, 0 before the page opens
+    engine::Handle<DailyBonusDayText> dayTextObserver_;
     void showDayText();
     engine::GameObject* day(int n) const;
     engine::GameObject* right(int n) const;

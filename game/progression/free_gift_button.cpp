@@ -1,12 +1,10 @@
 #include "game/progression/free_gift_button.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "game/progression/free_gift_count_down.h"
 #include "game/progression/local_text.h"
 
 namespace game {
@@ -22,40 +20,20 @@ RR_REGISTER(FreeGiftButton) {
     r.Op("Press", &FreeGiftButton::Press);
 }
 
-namespace {
+bool FreeGiftButton::CountdownPresent() { return FreeGiftCountDown::instance.get() != nullptr; }
 
-engine::Component* Countdown() { return engine::World::Get().FindComponentByClass("FreeGiftCountDown", true); }
-
-nlohmann::json Read(const engine::Component& c, const char* field) {
-    const engine::FieldInfo* f = c.GetClass().FindField(field);
-    return f ? f->get(c) : nlohmann::json();
-}
-
-}  // namespace
-
-bool FreeGiftButton::CountdownPresent() { return Countdown() != nullptr; }
-
-bool FreeGiftButton::GiftWon() {
-    engine::Component* c = Countdown();
-    if (!c) return false;
-    const nlohmann::json won = Read(*c, "FreeGiftWon");
-    return won.is_boolean() && won.get<bool>();
-}
+bool FreeGiftButton::GiftWon() { return CountdownPresent() && FreeGiftCountDown::FreeGiftWon; }
 
 std::string FreeGiftButton::TimeLeft() {
-    engine::Component* c = Countdown();
+    const FreeGiftCountDown* c = FreeGiftCountDown::instance.get();
     if (!c) return {};
-    const nlohmann::json m = Read(*c, "Minutes"), s = Read(*c, "Seconds");
-    if (!m.is_number() || !s.is_number()) return {};
-    const int minutes = std::max(0, static_cast<int>(m.get<double>()));
-    const int seconds = std::clamp(static_cast<int>(s.get<double>()), 0, 59);
+    const int minutes = std::max(0, static_cast<int>(c->Minutes));
+    const int seconds = std::clamp(static_cast<int>(c->Seconds), 0, 59);
     return std::to_string(minutes) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
 }
 
 void FreeGiftButton::RestartCountdown() {
-    engine::Component* c = Countdown();
-    if (!c) return;
-    if (const engine::OpInfo* op = c->GetClass().FindOp("StartCounter")) op->call(*c, {});
+    if (FreeGiftCountDown* c = FreeGiftCountDown::instance.get()) c->StartCounter();
 }
 
 void FreeGiftButton::ShowPanel(engine::GameObject* panel, engine::GameObject* claim, engine::GameObject* child) {

@@ -1,6 +1,6 @@
 #pragma once
 // The free-gift button of the map and the level-complete screen. The timed gift's countdown is a
-// persistent object of its own (`FreeGiftCountDown`), found by its class at run time; without it
+// persistent object of its own (`FreeGiftCountDown::instance`, set when it starts); without it
 // the button hides and does nothing, so the screens need nothing of it to be built.
 //
 // A press while the gift is won shows `Panel` (whose claim button pays), restarts the countdown

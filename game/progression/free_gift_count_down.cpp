@@ -19,18 +19,6 @@ RR_REGISTER(FreeGiftCountDown) {
     r.Op("SetTimePos", &FreeGiftCountDown::SetTimePos);
 }
 
-std::string FreeGiftCountDown::RemainingText() {
-    FreeGiftCountDown* c = instance.get();
-    return c ? c->TimeText : std::string();
-}
-
-bool FreeGiftCountDown::Claim() {
-    if (!FreeGiftWon) return false;
-    if (FreeGiftCountDown* c = instance.get()) c->StartCounter();
-    else FreeGiftWon = false;
-    return true;
-}
-
 void FreeGiftCountDown::Start() {
     if (instance.get() && instance.get() != this) {
         engine::Destroy(gameObject());

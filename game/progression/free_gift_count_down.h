@@ -3,12 +3,9 @@
 // makes a gift available each time it runs out. One per run; it survives scene loads and a
 // later copy removes its own object. Not saved: every app start counts from the start values.
 //
-// For the screens that offer the gift:
-//   FreeGiftCountDown::Available()      the gift can be taken now
-//   FreeGiftCountDown::RemainingText()  what the clock shows, "9:59" … "0:00" (empty before it runs)
-//   FreeGiftCountDown::Claim()          takes the gift if available: restarts the countdown and
-//                                       returns true; the caller pays the coins (500)
-// A screen may also point TimerGui at a text of its own to have the clock shown there.
+// The screens that offer the gift read `instance` and FreeGiftWon and restart it with
+// StartCounter(); the caller pays the coins (500). A screen may also point TimerGui at a text
+// of its own to have the clock shown there.
 #include <string>
 
 #include "engine/core/mono_behaviour.h"
@@ -29,10 +26,6 @@ public:
     engine::Handle<engine::Text> TimerText, DebugText;  // not used
     // The clock as last shown.
     std::string TimeText;
-
-    static bool Available() { return FreeGiftWon; }
-    static std::string RemainingText();
-    static bool Claim();
 
     void StartCounter();
     void StopCounter();
