@@ -10,7 +10,6 @@
 //   {"log": "SignalCrossed"}  /  {"no_log": "TurnRight"}   (a log line containing the text)
 // "status" gives the expected exit status of the run (0 unless said).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +18,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/app/scenario_binary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -88,11 +89,7 @@ bool compare(const json& value, const std::string& op, const json& operand) {
     return false;
 }
 
-bool logHas(const json& report, const std::string& text) {
-    for (const json& line : report.value("log", json::array()))
-        if (line.value("text", std::string()).find(text) != std::string::npos) return true;
-    return false;
-}
+constexpr auto logHas = &app::scenario::test::LogHas;
 
 class LevelScenario : public ::testing::TestWithParam<std::string> {
 protected:
@@ -114,12 +111,9 @@ TEST_P(LevelScenario, ReportMeetsTheFilesExpectations) {
     ASSERT_FALSE(expect.empty()) << file << " checks nothing";
 
     const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(RAILRUN_BINARY) + " scenario " + file.string() + " --out " + report.string() +
-                            " 2>" + (dir / "stderr.txt").string();
-    const int st = std::system(cmd.c_str());
-    const int status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream rin(report);
-    const json r = json::parse(rin, nullptr, false);
+    const auto run = app::scenario::test::RunScenarioBinary(RAILRUN_BINARY, file, report, " 2>" + (dir / "stderr.txt").string());
+    const int status = run.exitStatus();
+    const json& r = run.report;
     ASSERT_FALSE(r.is_discarded()) << "no report; stderr in " << (dir / "stderr.txt");
     ASSERT_EQ(status, scenario.value("status", 0)) << "error: " << r["error"].dump();
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/localization/language.h"
+#include "tests/app/scenario_binary.h"
 
 namespace scenario_chain {
 
@@ -75,10 +76,10 @@ inline void RunChain(const Chain& chain, const fs::path& scenarioDir, const std:
         const fs::path file = scenarioDir / chain.files[i];
         const fs::path report = dir / ("report" + std::to_string(i) + ".json");
         SCOPED_TRACE(chain.files[i]);
-        const std::string cmd = binary + " scenario " + file.string() + " --data-dir " + data.string() + " --out " +
-                                report.string() + " 2>" + (dir / "stderr.txt").string();
-        const int st = std::system(cmd.c_str());
-        const nlohmann::json r = readJson(report);
+        const auto run =
+            app::scenario::test::RunScenarioBinary(binary, file, report, " 2>" + (dir / "stderr.txt").string(), data);
+        const int st = run.status;
+        const nlohmann::json& r = run.report;
         ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
             << "the scenario failed: " << (r.is_object() ? r.value("error", nlohmann::json()).dump() : "no report") << "\n"
             << tail(r);

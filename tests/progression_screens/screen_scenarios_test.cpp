@@ -7,7 +7,6 @@
 //   "expect_log":    ["text a log line contains", ...]
 //   "expect_no_log": ["text no log line contains", ...]
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/app/scenario_binary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -100,11 +101,10 @@ TEST_P(ScreenScenario, ReportShowsWhatTheCaseExpects) {
     fs::create_directories(dir);
     const fs::path file = dir / "scenario.json", report = dir / "report.json";
     std::ofstream(file) << c.scenario.dump(2);
-    const std::string cmd = std::string(RAILRUN_BINARY) + " scenario " + file.string() + " --out " + report.string() +
-                            " >" + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(report);
-    json rep = json::parse(in, nullptr, false);
+    const auto run =
+        app::scenario::test::RunScenarioBinary(RAILRUN_BINARY, file, report, " >" + (dir / "out.txt").string() + " 2>&1");
+    const int status = run.status;
+    const json& rep = run.report;
     std::error_code ec;
     fs::remove_all(dir, ec);
     ASSERT_FALSE(rep.is_discarded()) << "no report; exit status " << status;
@@ -117,11 +117,7 @@ TEST_P(ScreenScenario, ReportShowsWhatTheCaseExpects) {
     }
     for (const json& pointer : c.absent)
         EXPECT_FALSE(rep.contains(json::json_pointer(pointer.get<std::string>()))) << pointer << " should be absent";
-    auto logged = [&](const std::string& text) {
-        for (const json& line : rep["log"])
-            if (line.value("text", "").find(text) != std::string::npos) return true;
-        return false;
-    };
+    auto logged = [&](const std::string& text) { return app::scenario::test::LogHas(rep, text); };
     for (const json& t : c.log) EXPECT_TRUE(logged(t.get<std::string>())) << "no log line with: " << t;
     for (const json& t : c.noLog) EXPECT_FALSE(logged(t.get<std::string>())) << "a log line has: " << t;
 }

@@ -62,6 +62,24 @@ void Answers::Deliver(bool onWorker) {
 
 namespace {
 
+// A load answered as the script has it at the call: counted in `loads`, then later either
+// `ready` set and `loaded` raised, or `failed` raised.
+template <class Loaded, class Failed>
+void ScriptedLoad(const char* network, std::atomic<int> Script::*loads, std::atomic<bool>& ready, Loaded loaded,
+                  Failed failed) {
+    NoteLoad();
+    Script& s = ScriptOf(network);
+    ++(s.*loads);
+    SdkAnswers().Push([&ready, loaded, failed, fill = s.fill.load()] {
+        if (fill) {
+            ready = true;
+            loaded();
+        } else {
+            failed();
+        }
+    });
+}
+
 // ---- AdMob ---------------------------------------------------------------------------------
 namespace am = engine::admob;
 class AdmobInterstitial : public am::InterstitialAd {
@@ -69,17 +87,8 @@ public:
     explicit AdmobInterstitial(std::string id) : id_(std::move(id)) {}
     const std::string& adUnitId() const override { return id_; }
     void LoadAd(const am::AdRequest&) override {
-        NoteLoad();
-        Script& s = ScriptOf("ADMOB");
-        ++s.interstitialLoads;
-        SdkAnswers().Push([this, fill = s.fill.load()] {
-            if (fill) {
-                loaded_ = true;
-                OnAdLoaded.Invoke();
-            } else {
-                OnAdFailedToLoad.Invoke({"No fill"});
-            }
-        });
+        ScriptedLoad("ADMOB", &Script::interstitialLoads, loaded_, [this] { OnAdLoaded.Invoke(); },
+                     [this] { OnAdFailedToLoad.Invoke({"No fill"}); });
     }
     bool IsLoaded() override { return loaded_; }
     void Show() override {
@@ -97,17 +106,8 @@ private:
 class AdmobRewarded : public am::RewardBasedVideoAd {
 public:
     void LoadAd(const am::AdRequest&, const std::string&) override {
-        NoteLoad();
-        Script& s = ScriptOf("ADMOB");
-        ++s.rewardedLoads;
-        SdkAnswers().Push([this, fill = s.fill.load()] {
-            if (fill) {
-                loaded_ = true;
-                OnAdLoaded.Invoke();
-            } else {
-                OnAdFailedToLoad.Invoke({"No fill"});
-            }
-        });
+        ScriptedLoad("ADMOB", &Script::rewardedLoads, loaded_, [this] { OnAdLoaded.Invoke(); },
+                     [this] { OnAdFailedToLoad.Invoke({"No fill"}); });
     }
     bool IsLoaded() override { return loaded_; }
     void Show() override {
@@ -237,17 +237,8 @@ public:
     void init(const std::string&, const std::vector<std::string>&) override {}
     void validateIntegration() override {}
     void loadInterstitial() override {
-        NoteLoad();
-        Script& s = ScriptOf("IRONSOURCE");
-        ++s.interstitialLoads;
-        SdkAnswers().Push([this, fill = s.fill.load()] {
-            if (fill) {
-                ready_ = true;
-                onInterstitialAdReadyEvent.Invoke();
-            } else {
-                onInterstitialAdLoadFailedEvent.Invoke({509, "No fill"});
-            }
-        });
+        ScriptedLoad("IRONSOURCE", &Script::interstitialLoads, ready_, [this] { onInterstitialAdReadyEvent.Invoke(); },
+                     [this] { onInterstitialAdLoadFailedEvent.Invoke({509, "No fill"}); });
     }
     bool isInterstitialReady() override { return ready_; }
     void showInterstitial() override {
@@ -272,59 +263,45 @@ private:
 
 // ---- Audience Network ----------------------------------------------------------------------
 namespace an = engine::audience;
-class AudienceInterstitial : public an::InterstitialAd {
+// What the two kinds of ad share: a placement, and loaded until shown or disposed.
+template <class Ad>
+class AudienceAd : public Ad {
 public:
-    explicit AudienceInterstitial(std::string id) : id_(std::move(id)) {}
+    explicit AudienceAd(std::string id) : id_(std::move(id)) {}
     const std::string& placementId() const override { return id_; }
     void Register(engine::GameObject*) override {}
+    bool IsValid() override { return valid_; }
+    void Dispose() override { disposed_ = true; }
+
+protected:
+    std::string id_;
+    std::atomic<bool> valid_{false}, disposed_{false};
+};
+
+class AudienceInterstitial : public AudienceAd<an::InterstitialAd> {
+public:
+    using AudienceAd::AudienceAd;
     void LoadAd() override {
         if (disposed_) return;
-        NoteLoad();
-        Script& s = ScriptOf("FACEBOOK");
-        ++s.interstitialLoads;
-        SdkAnswers().Push([this, fill = s.fill.load()] {
-            if (fill) {
-                valid_ = true;
-                InterstitialAdDidLoad.Invoke();
-            } else {
-                InterstitialAdDidFailWithError.Invoke("No fill");
-            }
-        });
+        ScriptedLoad("FACEBOOK", &Script::interstitialLoads, valid_, [this] { InterstitialAdDidLoad.Invoke(); },
+                     [this] { InterstitialAdDidFailWithError.Invoke("No fill"); });
     }
-    bool IsValid() override { return valid_; }
     bool Show() override {
         if (disposed_ || !valid_.exchange(false)) return false;
         ++ScriptOf("FACEBOOK").interstitialShows;
         SdkAnswers().Push([this] { InterstitialAdDidClose.Invoke(); });
         return true;
     }
-    void Dispose() override { disposed_ = true; }
-
-private:
-    std::string id_;
-    std::atomic<bool> valid_{false}, disposed_{false};
 };
 
-class AudienceRewarded : public an::RewardedVideoAd {
+class AudienceRewarded : public AudienceAd<an::RewardedVideoAd> {
 public:
-    explicit AudienceRewarded(std::string id) : id_(std::move(id)) {}
-    const std::string& placementId() const override { return id_; }
-    void Register(engine::GameObject*) override {}
+    using AudienceAd::AudienceAd;
     void LoadAd() override {
         if (disposed_) return;
-        NoteLoad();
-        Script& s = ScriptOf("FACEBOOK");
-        ++s.rewardedLoads;
-        SdkAnswers().Push([this, fill = s.fill.load()] {
-            if (fill) {
-                valid_ = true;
-                RewardedVideoAdDidLoad.Invoke();
-            } else {
-                RewardedVideoAdDidFailWithError.Invoke("No fill");
-            }
-        });
+        ScriptedLoad("FACEBOOK", &Script::rewardedLoads, valid_, [this] { RewardedVideoAdDidLoad.Invoke(); },
+                     [this] { RewardedVideoAdDidFailWithError.Invoke("No fill"); });
     }
-    bool IsValid() override { return valid_; }
     bool Show() override {
         if (disposed_ || !valid_.exchange(false)) return false;
         Script& s = ScriptOf("FACEBOOK");
@@ -340,11 +317,6 @@ public:
         });
         return true;
     }
-    void Dispose() override { disposed_ = true; }
-
-private:
-    std::string id_;
-    std::atomic<bool> valid_{false}, disposed_{false};
 };
 
 class Audience : public an::AudienceNetwork {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/settings.h"
+#include "tests/app/scenario_binary.h"
 #include "tools/endpoints/endpoint_server.h"
 
 namespace {
@@ -68,11 +69,10 @@ protected:
         text = std::regex_replace(text, std::regex("PORT"), std::to_string(port));
         const fs::path scenario = dir / "scenario.json", report = dir / "report.json", data = dir / "data";
         std::ofstream(scenario) << text;
-        const std::string cmd = std::string(RAILRUN_BINARY) + " scenario " + scenario.string() + " --data-dir " +
-                                data.string() + " --out " + report.string() + " >" + (dir / "out.txt").string() + " 2>&1";
-        status = std::system(cmd.c_str());
-        std::ifstream in(report);
-        return json::parse(in, nullptr, false);
+        auto r = app::scenario::test::RunScenarioBinary(RAILRUN_BINARY, scenario, report,
+                                                        " >" + (dir / "out.txt").string() + " 2>&1", data);
+        status = r.status;
+        return std::move(r.report);
     }
 
     fs::path dir;

@@ -1,8 +1,6 @@
 #include "tests/framework/hub/hub_test_support.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/net/net.h"
@@ -16,6 +14,7 @@
 #include "framework/hub/internet_handler.h"
 #include "framework/hub/main_thread.h"
 #include "framework/hub/server_data_handler.h"
+#include "framework/services/packaged_assets.h"
 
 namespace hubtest {
 
@@ -149,10 +148,9 @@ int EndpointServer::Hits(const std::string& path) {
 }
 
 std::string BaseDataText(const nlohmann::json& overrides) {
-    std::ifstream in(std::string(RAILRUN_SOURCE_DIR) + "/content/config/BaseData.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(s.str());
+    // The packaged copy, from the content folder SetUp has put in place.
+    nlohmann::json j = nlohmann::json::parse(
+        framework::ReadPackagedAsset(framework::PackagedAssetAddress("BaseData")).value_or(""));
     j.merge_patch(overrides);
     return j.dump();
 }

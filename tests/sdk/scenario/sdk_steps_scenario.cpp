@@ -2,9 +2,6 @@
 // named "PluginManager" asks the stand-ins, a tap answers the plugin's dialog.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/scenario/registry.h"
 #include "app/scenario/scenario.h"
 #include "engine/core/class_info.h"
@@ -12,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/vungle_sdk.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace {
 
@@ -47,14 +45,12 @@ RR_REGISTER(ScenarioDriver) {
     r.Op("LoadVungle", &ScenarioDriver::LoadVungle);
 }
 
-class SdkScenario : public ::testing::Test {
-protected:
-    std::filesystem::path dir;
+class SdkScenario : public app::scenario::test::ScenarioFixture<SdkScenario> {
+public:
+    static constexpr const char* kFolder = "railrun-sdk-scenario";
+    static constexpr const char* kHead = R"({"start": "Demo", "online": false, "steps": )";
 
-    static void SetUpTestSuite() {
-        static bool once = false;
-        if (once) return;
-        once = true;
+    static void RegisterSteps() {
         app::scenario::RegisterBuiltins();
         app::scenario::RegisterUiSteps();
         app::scenario::RegisterSdkSteps();
@@ -64,23 +60,6 @@ protected:
             pm->AddComponent<ScenarioDriver>();
             engine::DontDestroyOnLoad(pm);
         });
-    }
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "railrun-sdk-scenario-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    int run(const std::string& steps, nlohmann::json& report) {
-        std::filesystem::path file = dir / "scenario.json";
-        std::ofstream(file) << R"({"start": "Demo", "online": false, "steps": )" << steps << "}";
-        app::scenario::Options o;
-        o.outFile = (dir / "report.json").string();
-        int status = app::scenario::RunFile(file.string(), o);
-        std::ifstream in(o.outFile);
-        report = nlohmann::json::parse(in, nullptr, false);
-        return status;
     }
 };
 

@@ -1,8 +1,6 @@
 // The UI scenario steps through the real runner, in-process: a scenario file, a report.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace app::scenario {
 void RegisterUiSteps();
@@ -154,37 +153,18 @@ void buildTestScreen() {
     DontDestroyOnLoad(sign);
 }
 
-class UiScenario : public ::testing::Test {
-protected:
-    std::filesystem::path dir;
+class UiScenario : public app::scenario::test::ScenarioFixture<UiScenario> {
+public:
+    static constexpr const char* kFolder = "railrun-ui-scenario";
+    // Runs from the start-up scene.
+    static constexpr const char* kHead =
+        R"({"start": "Startup", "online": false, "settings": {"hub": {"NextScene": ""}}, "steps": )";
 
-    static void SetUpTestSuite() {
-        static bool once = false;
-        if (once) return;
-        once = true;
+    static void RegisterSteps() {
         app::scenario::RegisterBuiltins();
         app::scenario::RegisterUiSteps();
         app::scenario::RegisterReportedClass("ScenarioSink");
         app::scenario::RegisterStartPreparer([](const std::string&) { buildTestScreen(); });
-    }
-
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "railrun-ui-scenario-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // Runs the steps from the start-up scene; returns the exit status and fills the report.
-    int run(const std::string& steps, nlohmann::json& report) {
-        std::filesystem::path file = dir / "scenario.json";
-        std::ofstream(file) << R"({"start": "Startup", "online": false, "settings": {"hub": {"NextScene": ""}}, "steps": )" << steps << "}";
-        app::scenario::Options o;
-        o.outFile = (dir / "report.json").string();
-        int status = app::scenario::RunFile(file.string(), o);
-        std::ifstream in(o.outFile);
-        report = nlohmann::json::parse(in, nullptr, false);
-        return status;
     }
 };
 
