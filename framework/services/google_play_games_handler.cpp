@@ -31,7 +31,8 @@ std::vector<std::uint8_t> Ascii(const std::string& text) { return {text.begin(),
 }  // namespace
 
 void LoadGameScene() {
-    if (CallOp(FindLive("HalvexAdHandler_Halvex"), "LoadGameScene")) return;
+    // "LoadGameScene" is the start-up ad's own way on (MenuAdHandler_Halvex, in "BaseScene").
+    if (CallOp(FindLive("MenuAdHandler_Halvex"), "LoadGameScene")) return;
     if (PluginManager::Instance) engine::SceneManager::LoadScene(PluginManager::Instance->NextScene);
 }
 

@@ -50,8 +50,8 @@ private:
     std::shared_ptr<engine::gameservice::GameService> savedGameService_;
 };
 
-// Moves on to the game's first scene (the hub's NextScene), through the house-ad handler
-// when it is there.
+// Moves on to the game's first scene (the hub's NextScene), through the start-up ad's handler
+// (MenuAdHandler_Halvex) when it is there.
 void LoadGameScene();
 
 }  // namespace framework

@@ -177,6 +177,24 @@ TEST_F(CloudData, SilentSignInReloadsTheSceneOnlyWhenNotAlreadyThere) {
     EXPECT_TRUE(Logged("Authentication::::False"));
 }
 
+TEST_F(CloudData, SignInReachesTheGameSceneBesideTheHouseAdPictureStep) {
+    // The shipped start-up scene also puts the house-ad picture step on the hub object; the
+    // sign-in's way on is the start-up ad's, and that step has none.
+    services.push_back("HalvexAdHandler_Halvex");
+    Start(true);
+    using Type = GooglePlayGamesHandler::SignInType;
+    for (Type type : {Type::CLOUD_DATA, Type::NONE}) {
+        SCOPED_TRACE(int(type));
+        Stand().gsAuthSucceeds = type != Type::NONE;  // a refused silent sign-in moves on as well
+        log.clear();
+        scenes.clear();
+        GooglePlayGamesHandler::Instance->SignIn(type);
+        ASSERT_TRUE(PumpUntil([this] { return !scenes.empty(); })) << "moves on to the game's first scene";
+        EXPECT_EQ(scenes.back(), "Menu");
+        for (const auto& l : log) EXPECT_EQ(l.text.find("has no operation"), std::string::npos) << l.text;
+    }
+}
+
 TEST_F(CloudData, ScreensOpenAfterSignInAndReportsNeedTheNetwork) {
     Start(true);
     framework::PluginManager::Instance->ShowLeaderboard();
