@@ -135,10 +135,12 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
 const nlohmann::json& Settings::All() { return root(); }
 void Settings::Clear() { root() = nlohmann::json::object(); }
 
+std::string CheckoutContentFolder() { return std::string(RAILRUN_SOURCE_DIR) + "/content"; }
+
 std::string ContentFolder() {
     if (!contentDir().empty()) return contentDir();
     if (const char* env = std::getenv("RAILRUN_CONTENT_DIR"); env && *env) return env;
-    return std::string(RAILRUN_SOURCE_DIR) + "/content";
+    return CheckoutContentFolder();
 }
 
 void SetContentFolder(const std::string& dir) { contentDir() = dir; }

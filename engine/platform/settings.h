@@ -31,6 +31,8 @@ public:
 
 // Where the shipped content lives (settings, levels, language table).
 std::string ContentFolder();
+// The content folder of the checkout this binary was built from.
+std::string CheckoutContentFolder();
 void SetContentFolder(const std::string& dir);
 
 }  // namespace engine

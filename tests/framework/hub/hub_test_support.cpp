@@ -166,7 +166,7 @@ void HubTest::SetUp() {
     engine::Settings::Set("app.version", "0.1.0");
     engine::Settings::Set("app.identifier", "com.railrun.game");
     engine::Settings::Set("endpoints.base", server.base());
-    engine::SetContentFolder(std::string(RAILRUN_SOURCE_DIR) + "/content");
+    engine::SetContentFolder(engine::CheckoutContentFolder());
     engine::Application::Reset();
     engine::Application::SetOnline(true);
     engine::DeviceClock::SetStart("2026-12-23T10:00:00");

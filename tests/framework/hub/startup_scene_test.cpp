@@ -3,6 +3,7 @@
 #include "content/scenes/startup_scene.h"
 #include "engine/core/class_info.h"
 #include "engine/platform/application.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/hub/main_thread.h"
 #include "framework/hub/server_data_handler.h"
@@ -12,7 +13,7 @@ namespace hubtest {
 namespace {
 
 TEST_F(HubTest, StartupSceneCarriesTheHubWithItsShippedSettings) {
-    ASSERT_TRUE(engine::Settings::LoadFile(std::string(RAILRUN_SOURCE_DIR) + "/content/settings.json"));
+    ASSERT_TRUE(engine::Settings::LoadFile(engine::CheckoutContentFolder() + "/settings.json"));
     engine::Settings::Set("endpoints.base", "http://127.0.0.1:1234/");
     engine::Application::SetOnline(false);
     engine::SceneManager::AddToBuild(content::kStartupScene, content::BuildStartupScene);
