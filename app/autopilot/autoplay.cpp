@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/scene/scene_manager.h"
+#include "contract/store_keys.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
@@ -79,7 +80,7 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     if (trainChoice) engine::PlayerPrefs::SetInt("SelTrain", *trainChoice);
     if (engine::PlayerPrefs::GetInt("SelTrain") < 1) engine::PlayerPrefs::SetInt("SelTrain", 1);
     const int train = engine::PlayerPrefs::GetInt("SelTrain");
-    const int coinsBefore = engine::PlayerPrefs::GetInt("TotalMoney");
+    const int coinsBefore = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
 
     // The level's outcome: the scene it opens, or, where that scene is not built, its request.
     std::string outcome;
@@ -130,7 +131,7 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     result["game_seconds"] = std::round(gameSeconds * 10) / 10;
     result["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
     result["coins_before"] = coinsBefore;
-    result["coins_after"] = engine::PlayerPrefs::GetInt("TotalMoney");
+    result["coins_after"] = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
     engine::SceneManager::sceneLoaded.Remove(loaded);
     engine::Debug::RemoveListener(listener);
     return result;

@@ -1,0 +1,2 @@
+void ShowInterstialAd() { ToHub("ShowInterstialAd"); }
+void Freecoins() { engine::GameObject::Find("PluginManager")->SendMessage("ShowRewardedVideoAd", 4); }
