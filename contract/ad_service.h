@@ -39,8 +39,9 @@ public:
     virtual void Request(AdFormat format) = 0;
     // Shows a rewarded video for `placement`. When it is watched to the end the framework pays
     // what the placement earns (Coins: 1000 into the wallet, with a toast) and then runs
-    // `onDone`, on the main thread and after the show call has returned. A video closed early,
-    // or none ready to show, runs nothing; `onDone` is dropped.
+    // `onDone`, on the main thread and after the show call has returned. With no video ready
+    // nothing runs and `onDone` is dropped; a video closed early grants nothing, and the next
+    // show replaces what it left waiting.
     virtual void ShowRewarded(AdPlacement placement, std::function<void()> onDone) = 0;
     virtual void ShowInterstitial(AdMoment moment) = 0;
 

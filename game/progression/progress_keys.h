@@ -9,8 +9,7 @@
 
 namespace game::keys {
 
-// Progress (the coin balance is shared with the framework and written by contract::Wallet)
-using contract::keys::TotalMoney;
+// Progress (the coin balance is the framework's too: read and written through contract::Wallet)
 inline constexpr const char* LevelsUnlocked = "LevelsUnlocked";
 inline constexpr const char* StarsSaved = "StarsSaved";
 inline constexpr const char* SelTrain = "SelTrain";
