@@ -75,6 +75,9 @@ void newTrainSelection::Start() {
     balanceWatch_ = contract::Wallet::Watch([this](int) { ShowBalance(); });
 }
 
+// A destroyed screen no longer follows the balance.
+void newTrainSelection::OnDestroy() { balanceWatch_.Reset(); }
+
 void newTrainSelection::Click() {
     if (clickz) clickz->Play();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The showroom: the trains (contract::TrainTable counts them) on a turntable under the orbiting camera. The player steps through
-// them, buys a locked one with coins (only with more coins than its price) and continues to the
-// level map with an owned one, which becomes the train the next level loads.
+// The showroom: the trains (contract::TrainTable counts them) on a turntable under the orbiting
+// camera. The player steps through them, buys a locked one with coins (only with more coins than
+// its price) and continues to the level map with an owned one, which becomes the train the next
+// level loads.
 #include <vector>
 
 #include "contract/wallet.h"
@@ -34,6 +35,7 @@ public:
     engine::Handle<engine::AudioSource> clickz;
 
     void Start() override;
+    void OnDestroy() override;
 
     void Next();
     void Prev();
