@@ -10,11 +10,12 @@
 #include "app/autopilot/autopilot.h"
 #include "content/level/level_builder.h"
 #include "content/level/level_table.h"
+#include "content/trains/train_catalog.h"
+#include "contract/store_keys.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/scene/scene_manager.h"
-#include "contract/store_keys.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
@@ -51,7 +52,8 @@ std::string parse(const std::vector<std::string>& args, AutoplayArgs& a) {
             if (!parseInt(value, 1, 1000, n)) return "--level wants a level number";
             a.level = int(n);
         } else if (flag == "--train") {
-            if (!parseInt(value, 1, 6, n)) return "--train wants a train number from 1 to 6";
+            const int trains = content::TrainCount();
+            if (!parseInt(value, 1, trains, n)) return "--train wants a train number from 1 to " + std::to_string(trains);
             a.train = int(n);
         } else if (flag == "--seed") {
             if (!parseInt(value, 0, 4294967295L, n)) return "--seed wants a whole number";
