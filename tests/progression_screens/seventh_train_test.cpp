@@ -8,6 +8,8 @@
 
 #include "app/scenario/scenario.h"
 #include "content/trains/train_catalog.h"
+#include "game/level/train/move_train.h"
+#include "game/level/train/train_self_controll.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace {
@@ -18,14 +20,27 @@ class SeventhTrain : public app::scenario::test::ScenarioFixture<SeventhTrain> {
 public:
     static constexpr const char* kFolder = "railrun-seventh-train";
     static constexpr const char* kHead = "";
-    // The driving train's wheels (the first live MoveTrain) in the report's fields.
-    static void RegisterSteps() { app::scenario::RegisterReportedClass("MoveTrain"); }
+    // The pulling power of the driven train's wheels (the train whose controls woke).
+    static void RegisterSteps() {
+        app::scenario::RegisterSection("wheelPower", [] {
+            json powers = json::array();
+            if (game::TrainSelfControll* t = game::TrainSelfControll::instance.get())
+                for (game::MoveTrain* w : t->gameObject()->GetComponentsInChildren<game::MoveTrain>(true))
+                    powers.push_back(w->power);
+            return powers;
+        });
+    }
 
 protected:
     void SetUp() override {
         ScenarioFixture::SetUp();
+        AddSeventh(true);
+    }
+    // The catalogue's six and a seventh made from train 2 (light) or train 3 (heavy), in gold.
+    static void AddSeventh(bool light) {
+        content::UseBuiltInTrains();
         std::vector<content::TrainSpec> trains = content::Trains();
-        content::TrainSpec seventh = trains[1];  // a light train, in gold
+        content::TrainSpec seventh = trains[light ? 1 : 2];
         seventh.name = "Train7";
         seventh.paint = {0.85f, 0.68f, 0.10f, 1};
         seventh.price = 30000;
@@ -70,13 +85,20 @@ TEST_F(SeventhTrain, TheShowroomStepsToItAndSellsIt) {
     EXPECT_EQ(r["scene"], "LevelSelection");
 }
 
-TEST_F(SeventhTrain, ALevelDrivesItAsTheLightTrainItsEntrySays) {
-    json r;
-    ASSERT_EQ(runFile(R"({"start": "Level1", "store": {"SelTrain": 7, "TrainStatus7": 1})", R"([{"frames": 10}])", r), 0)
-        << r.dump(2);
-    EXPECT_EQ(r["fields"]["EngineController"]["SelTrain"], 7);
-    EXPECT_FALSE(Logged(r, "no train 7")) << "the shed holds the seventh train";
-    EXPECT_EQ(r["fields"]["MoveTrain"]["power"], 40) << "a light train pulls with half the power";
+TEST_F(SeventhTrain, ALevelDrivesItWithThePowerItsEntrySays) {
+    for (const bool light : {true, false}) {
+        SCOPED_TRACE(light ? "light" : "heavy");
+        AddSeventh(light);
+        json r;
+        ASSERT_EQ(runFile(R"({"start": "Level1", "store": {"SelTrain": 7, "TrainStatus7": 1})", R"([{"frames": 10}])", r),
+                  0)
+            << r.dump(2);
+        EXPECT_EQ(r["fields"]["EngineController"]["SelTrain"], 7);
+        EXPECT_FALSE(Logged(r, "no train 7")) << "the shed holds the seventh train";
+        ASSERT_FALSE(r["wheelPower"].empty()) << r.dump(2);
+        for (const json& p : r["wheelPower"])
+            EXPECT_EQ(p, light ? 40 : 80) << "a light train pulls with half the power, a heavy one with all of it";
+    }
 }
 
 }  // namespace
