@@ -1,9 +1,9 @@
 #include "content/screens/menu_widgets.h"
 
 #include "content/screens/screen_art.h"
-#include "contract/wallet.h"
 #include "content/screens/screen_coins.h"
 #include "content/sounds/sounds.h"
+#include "contract/wallet.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/class_info.h"
 #include "engine/core/mono_behaviour.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,7 +13,6 @@
 #include "game/level/outside/outside_calls.h"
 #include "game/progression/progress_keys.h"
 #include "game/progression/screen_calls.h"
-#include "contract/wallet.h"
 
 namespace game {
 

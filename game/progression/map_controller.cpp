@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,7 +21,6 @@
 #include "game/progression/objective_pop_up.h"
 #include "game/progression/progress_keys.h"
 #include "game/progression/screen_calls.h"
-#include "contract/wallet.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include <random>
 #include <string>
 
+#include "contract/train_table.h"
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -11,8 +13,6 @@
 #include "game/level/outside/outside_calls.h"
 #include "game/progression/progress_keys.h"
 #include "game/progression/screen_calls.h"
-#include "contract/train_table.h"
-#include "contract/wallet.h"
 
 namespace game {
 
