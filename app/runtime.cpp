@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content/scenes/build_list.h"
+#include "content/scenes/contracts.h"
 #include "content/sounds/sounds.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -64,6 +65,7 @@ bool Runtime::Init(const RunOptions& o) {
     // After the input hook: widgets hit-test this frame's pointer.
     UI::Install();
     GUI::Install();
+    content::InstallContracts();
     content::RegisterScenes();
     return true;
 }

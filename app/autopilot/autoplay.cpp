@@ -10,6 +10,8 @@
 #include "app/autopilot/autopilot.h"
 #include "content/level/level_builder.h"
 #include "content/level/level_table.h"
+#include "content/trains/train_catalog.h"
+#include "contract/store_keys.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -50,7 +52,8 @@ std::string parse(const std::vector<std::string>& args, AutoplayArgs& a) {
             if (!parseInt(value, 1, 1000, n)) return "--level wants a level number";
             a.level = int(n);
         } else if (flag == "--train") {
-            if (!parseInt(value, 1, 6, n)) return "--train wants a train number from 1 to 6";
+            const int trains = content::TrainCount();
+            if (!parseInt(value, 1, trains, n)) return "--train wants a train number from 1 to " + std::to_string(trains);
             a.train = int(n);
         } else if (flag == "--seed") {
             if (!parseInt(value, 0, 4294967295L, n)) return "--seed wants a whole number";
@@ -79,7 +82,7 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     if (trainChoice) engine::PlayerPrefs::SetInt("SelTrain", *trainChoice);
     if (engine::PlayerPrefs::GetInt("SelTrain") < 1) engine::PlayerPrefs::SetInt("SelTrain", 1);
     const int train = engine::PlayerPrefs::GetInt("SelTrain");
-    const int coinsBefore = engine::PlayerPrefs::GetInt("TotalMoney");
+    const int coinsBefore = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
 
     // The level's outcome: the scene it opens, or, where that scene is not built, its request.
     std::string outcome;
@@ -130,7 +133,7 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     result["game_seconds"] = std::round(gameSeconds * 10) / 10;
     result["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
     result["coins_before"] = coinsBefore;
-    result["coins_after"] = engine::PlayerPrefs::GetInt("TotalMoney");
+    result["coins_after"] = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
     engine::SceneManager::sceneLoaded.Remove(loaded);
     engine::Debug::RemoveListener(listener);
     return result;

@@ -812,11 +812,11 @@ void BuildLevel(const LevelData& data) {
     buildMarkers(c, line->transform());
     buildGroundUnderLine(ground, line->transform());
 
-    // The six trains at the start platform, their fronts near its far end, all waiting inactive.
+    // The catalogue's trains at the start platform, their fronts near its far end, all waiting inactive.
     GameObject* trains = GameObject::Create("PlayerTrains");
     gm->TrainsPaarent = trains;
     GameObject* firstCab = nullptr;
-    for (int n = 1; n <= kTrainCount; ++n) {
+    for (int n = 1; n <= TrainCount(); ++n) {
         const float frontAt = start->where.at + start->length - 6;
         Placement rear{frontAt - TrainLength(n), start->where.siding};
         float along = 0;

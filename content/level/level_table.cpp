@@ -1,5 +1,7 @@
 #include "content/level/level_table.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -34,11 +36,20 @@ bool LoadLevelTable(const std::string& path, std::vector<LevelTableEntry>& out, 
                 why = where + "." + key + " must be a whole number";
                 return false;
             }
-            v = e[key].get<int>();
-            if (v < lo) {
+            // Read wide, so a number beyond a 32-bit int is refused instead of cut short.
+            const nlohmann::json& n = e[key];
+            const bool above = n.is_number_unsigned() ? n.get<std::uint64_t>() > std::uint64_t(INT_MAX)
+                                                      : n.get<std::int64_t>() > INT_MAX;
+            if (above) {
+                why = where + "." + key + " must be at most " + std::to_string(INT_MAX);
+                return false;
+            }
+            const std::int64_t wide = n.is_number_unsigned() ? std::int64_t(n.get<std::uint64_t>()) : n.get<std::int64_t>();
+            if (wide < lo) {
                 why = where + "." + key + " must be at least " + std::to_string(lo);
                 return false;
             }
+            v = int(wide);
             return true;
         };
         // maxXP below 3 would leave no star thresholds.

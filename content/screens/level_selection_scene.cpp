@@ -1,5 +1,6 @@
 #include "content/screens/level_selection_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,15 +30,19 @@ using namespace kit;
 
 namespace {
 
-constexpr int kLevels = game::MapController::kMapLevels;
 constexpr float kFirstX = game::MapController::kCamMinX;
-constexpr float kSpacing = (game::MapController::kCamMaxX - game::MapController::kCamMinX) / (kLevels - 1);
+// One marker per level of the level table, spread over the camera's travel.
+int MapLevels() { return std::max(1, int(content::LevelTable().size())); }
+float Spacing() {
+    const int n = MapLevels();
+    return n > 1 ? (game::MapController::kCamMaxX - game::MapController::kCamMinX) / float(n - 1) : 0.0f;
+}
 constexpr float kTrackStartX = -1.0f;
 
 // The line winds gently across the map.
 float TrackZ(float x) { return 0.9f * std::sin(0.55f * x); }
 vec3 TrackPoint(float x) { return {x, 0.08f, TrackZ(x)}; }
-float MarkerX(int i) { return kFirstX + kSpacing * float(i); }
+float MarkerX(int i) { return kFirstX + Spacing() * float(i); }
 
 std::shared_ptr<engine::Mesh> TrackMesh() {
     std::vector<LinePoint> line;
@@ -177,7 +182,7 @@ void BuildLevelSelectionScene() {
     static const engine::Sprite starSprite = Star(true), glowSprite = Glow();
     auto green = LampMesh({0.3f, 1.0f, 0.4f, 1}), red = LampMesh({1.0f, 0.18f, 0.12f, 1});
     auto signal = SignalMesh();
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < MapLevels(); ++i) {
         const float x = MarkerX(i);
         GameObject* marker = GameObject::Create("LevelMarker" + std::to_string(i + 1), levels->transform());
         marker->transform()->SetPosition({x, 0, TrackZ(x) + 1.1f});
@@ -228,7 +233,7 @@ void BuildLevelSelectionScene() {
     // Paths: child i runs along the line from the start to level i + 1.
     GameObject* paths = GameObject::Create("PathsContainer");
     map->PathsContainer = paths;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < MapLevels(); ++i) {
         GameObject* path = GameObject::Create("Path" + std::to_string(i + 1), paths->transform());
         const float end = MarkerX(i);
         const int steps = std::max(2, int((end - kTrackStartX) / 0.6f));

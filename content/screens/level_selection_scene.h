@@ -3,8 +3,8 @@
 
 namespace content {
 inline const std::string kLevelSelectionScene = "LevelSelection";
-// The level map: a railway winding across the countryside with a signal for each of the 15
-// levels, the toy train that runs to the newest one, the objective pop-up, the free gift and a
+// The level map: a railway winding across the countryside with a signal for each level of the
+// level table, the toy train that runs to the newest one, the objective pop-up, the free gift and a
 // free-coins video over it.
 void BuildLevelSelectionScene();
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "content/screens/screen_art.h"
 #include "content/screens/screen_coins.h"
 #include "content/sounds/sounds.h"
+#include "contract/wallet.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/class_info.h"
 #include "engine/core/mono_behaviour.h"
@@ -108,7 +109,7 @@ GameObject* CoinBalance(GameObject* parent) {
     engine::Image* pill = Panel("CoinPanel", parent, {1, 1}, {-150, -50}, {240, 64}, vec4(0, 0, 0, 0.55f));
     Picture("CoinIcon", pill->gameObject(), {0, 0.5f}, {36, 0}, {52, 52}, art::Coin());
     engine::Text* t = Label("CoinText", pill->gameObject(), {0.5f, 0.5f}, {24, 0}, {150, 50}, 34,
-                            std::to_string(game::progress::Coins()), "", kGold, true);
+                            std::to_string(contract::Wallet::Balance()), "", kGold, true);
     t->gameObject()->AddComponent<CoinBalanceText>();
     return pill->gameObject();
 }

@@ -4,14 +4,20 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "game/progression/progress_keys.h"
 
 namespace content::screens {
 
 RR_REGISTER(CoinBalanceText) {}
 
-void CoinBalanceText::Update() {
-    if (auto* t = GetComponent<engine::Text>()) t->text = std::to_string(game::progress::Coins());
+void CoinBalanceText::OnEnable() {
+    Show(contract::Wallet::Balance());
+    watch_ = contract::Wallet::Watch([this](int coins) { Show(coins); });
+}
+
+void CoinBalanceText::OnDisable() { watch_.Reset(); }
+
+void CoinBalanceText::Show(int coins) {
+    if (auto* t = GetComponent<engine::Text>()) t->text = std::to_string(coins);
 }
 
 }  // namespace content::screens

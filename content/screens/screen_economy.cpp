@@ -1,6 +1,7 @@
 #include "content/screens/screen_economy.h"
 
 #include "content/level/level_table.h"
+#include "content/trains/train_catalog.h"
 
 namespace content::screens {
 
@@ -18,8 +19,9 @@ const std::vector<int>& LevelRewards() {
     return rewards;
 }
 
-const std::vector<int>& TrainPrices() {
-    static const std::vector<int> prices = {0, 3000, 6000, 10000, 15000, 22000};
+std::vector<int> TrainPrices() {
+    std::vector<int> prices;
+    for (const TrainSpec& s : Trains()) prices.push_back(s.price);
     return prices;
 }
 

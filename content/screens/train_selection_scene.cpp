@@ -27,15 +27,6 @@ using namespace kit;
 
 namespace {
 
-struct Showcase {
-    const char* key;
-    const char* name;
-};
-const Showcase kNames[kTrainCount] = {
-    {"TS_NAME_1", "RED ARROW"},   {"TS_NAME_2", "GREEN VALLEY"}, {"TS_NAME_3", "BLUE COMET"},
-    {"TS_NAME_4", "DESERT STAR"}, {"TS_NAME_5", "ROYAL PURPLE"}, {"TS_NAME_6", "SILVER BULLET"},
-};
-
 // Pulling power out of five, as the panel shows it.
 int PowerRating(const TrainSpec& s) {
     return s.light ? (s.MaxSpeed > 85 ? 2 : 1) + 1 : std::min(5, 3 + int((s.MaxSpeed - 100) / 8));
@@ -90,7 +81,7 @@ void BuildTrainSelectionScene() {
     // The trains stand on the table's rails, nose to the right of the camera.
     GameObject* trains = GameObject::Create("AllTrains");
     trains->transform()->SetLocalEulerAngles({0, 90, 0});
-    for (int n = 1; n <= kTrainCount; ++n) {
+    for (int n = 1; n <= TrainCount(); ++n) {
         GameObject* model = BuildTrainModel(n, trains->transform());
         model->transform()->SetLocalPosition({0, 0.0f, 0});
         model->SetActive(false);
@@ -153,12 +144,12 @@ void BuildTrainSelectionScene() {
     static const engine::Sprite bar = RoundedPanel(24, 36, 5, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, 2);
     const TextStyle label{.fontSize = 26, .color = {0.8f, 0.86f, 1.0f, 1}, .bold = true, .align = engine::TextAnchor::MiddleLeft};
     const TextStyle value{.fontSize = 28, .color = colors::kGold, .bold = true, .align = engine::TextAnchor::MiddleRight};
-    for (int n = 1; n <= kTrainCount; ++n) {
+    for (int n = 1; n <= TrainCount(); ++n) {
         const TrainSpec& s = Train(n);
         const std::string id = std::to_string(n);
         engine::Image* title = MakePanel("Title" + id, canvas, {0.5f, 0}, {0, 215}, {440, 76}, {0.05f, 0.07f, 0.12f, 0.85f},
                                          {0.03f, 0.04f, 0.08f, 0.85f}, 26, false);
-        MakeText(title->gameObject(), "TitleName" + id, kNames[n - 1].key, kNames[n - 1].name, {0.5f, 0.5f}, {0, 0},
+        MakeText(title->gameObject(), "TitleName" + id, s.titleKey, s.title, {0.5f, 0.5f}, {0, 0},
                  {420, 70}, {.fontSize = 38, .color = colors::kWhite, .bold = true});
         title->gameObject()->SetActive(false);
         ts->AllTitles.emplace_back(title->gameObject());

@@ -1,13 +1,11 @@
 #include "framework/hub/bridge_manager_halvex.h"
 
+#include <functional>
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "contract/wallet.h"
 #include "engine/core/log.h"
-#include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
-#include "engine/ui/text.h"
-#include "framework/hub/component_lookup.h"
 #include "framework/hub/plugin_manager.h"
 
 namespace framework {
@@ -22,16 +20,6 @@ RR_REGISTER(BridgeManager_Halvex) {
 
 namespace {
 constexpr int kCoinsReward = 1000;
-
-// The train-selection screen's money readout, when that screen is open.
-void RefreshMoneyText(int total) {
-    engine::Component* screen = FindLive("newTrainSelection");
-    nlohmann::json ref = ReadField(screen, "MoneyAvailText");
-    if (!ref.is_string()) return;
-    engine::GameObject* go = engine::GameObject::Find(ref.get<std::string>());
-    if (!go) return;
-    if (auto* text = go->GetComponent<engine::Text>()) text->text = std::to_string(total);
-}
 }  // namespace
 
 void BridgeManager_Halvex::Awake() { Instance = this; }
@@ -42,21 +30,22 @@ void BridgeManager_Halvex::MainThreadOnRewardedFinished() {
     if (!hub) return;
     hub->RequestRewardedVideoAd();
     engine::Debug::LogError("On Rewarded Video Finished:::" + ToString(hub->RewardPlacement));
+    // The game's part of the reward, handed over when the video was shown.
+    std::function<void()> done = hub->TakeRewardDone();
     switch (hub->RewardPlacement) {
-        case RewardType_Halvex::Coins: {
-            int total = engine::PlayerPrefs::GetInt("TotalMoney") + kCoinsReward;
-            engine::PlayerPrefs::SetInt("TotalMoney", total);
+        case RewardType_Halvex::Coins:
+            // Screens that show the balance (the showroom's money text among them) watch the
+            // wallet and refresh themselves.
+            contract::Wallet::Add(kCoinsReward);
             hub->ShowToast("1000 Cash Added Successfully");
-            RefreshMoneyText(total);
             break;
-        }
         case RewardType_Halvex::DoubleReward:
-            if (!CallOp(FindLive("LevelComplete"), "AddCoins1"))
-                engine::Debug::LogError("DoubleReward finished without a level-complete screen");
+            if (!done) engine::Debug::LogError("DoubleReward finished without a level-complete screen");
             break;
         default:
             break;
     }
+    if (done) done();
     PluginManager::RecordAdEvent(ADS::NONE, "rewarded", "reward " + ToString(hub->RewardPlacement));
     hub->RewardPlacement = RewardType_Halvex::None;
 }

@@ -79,7 +79,7 @@ RR_REGISTER(PluginManager) {
     r.Op("ShowLevelFailedInterstitialAd", &PluginManager::ShowLevelFailedInterstitialAd);
     r.Op("ShowPauseToHomeInterstitalAd", &PluginManager::ShowPauseToHomeInterstitalAd);
     r.Op("RequestRewardedVideoAd", static_cast<void (PluginManager::*)()>(&PluginManager::RequestRewardedVideoAd));
-    r.Op("ShowRewardedVideoAd", &PluginManager::ShowRewardedVideoAd);
+    r.Op("ShowRewardedVideoAd", static_cast<void (PluginManager::*)(RewardType_Halvex)>(&PluginManager::ShowRewardedVideoAd));
     r.Op("InterstitialFailOver", &PluginManager::InterstitialFailOver);
     r.Op("RewardedFailOver", &PluginManager::RewardedFailOver);
     r.Op("OnRewardedVideoFinished", &PluginManager::OnRewardedVideoFinished);

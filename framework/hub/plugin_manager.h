@@ -5,6 +5,7 @@
 // service and analytics. Lives on the object "PluginManager" and survives every scene load.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     int RewardedVideoAdIndex = 0;
     int RewardedVideoAdsCount = 0;
     RewardType_Halvex RewardPlacement = RewardType_Halvex::Revive;
+    // Set with RewardPlacement when a rewarded video is shown; see TakeRewardDone().
+    std::function<void()> RewardDone;
 
     void Awake() override;
     void Start() override;
@@ -111,6 +114,11 @@ public:
     void ShowPauseToHomeInterstitalAd();
     void RequestRewardedVideoAd();
     void ShowRewardedVideoAd(RewardType_Halvex placement);
+    // The same, with the game's part of the reward: `onDone` runs on the main thread once the
+    // video has been watched to the end (BridgeManager_Halvex takes it with the grant).
+    void ShowRewardedVideoAd(RewardType_Halvex placement, std::function<void()> onDone);
+    // The game's part of the reward of the video on show (empty when none); taken once.
+    std::function<void()> TakeRewardDone();
 
     // Ad mediation: adapter-facing. The fail-over steps run when a network cannot supply an
     // ad; a walk ends after one pass over its list without a fill (slot back to NONE).

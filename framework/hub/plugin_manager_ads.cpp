@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/time/time.h"
 #include "framework/hub/ad_adapter.h"
+#include "framework/hub/bridge_manager_halvex.h"
 #include "framework/hub/component_lookup.h"
 #include "framework/hub/main_thread.h"
 #include "framework/hub/plugin_manager.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr int kPageLevelCompleted = 2;
 constexpr int kPageLevelFailed = 3;
 constexpr int kPagePauseToHome = 4;
+
+// The reward path reaches the bridge through its instance, not by a lookup by name.
+BridgeManager_Halvex* LiveBridge() {
+    return BridgeManager_Halvex::Instance.isLive() ? BridgeManager_Halvex::Instance.get() : nullptr;
+}
 
 std::mutex& EventsLock() {
     static std::mutex m;
@@ -275,17 +281,26 @@ void PluginManager::RewardedFailOver() {
     if (next >= 0) RequestRewardedVideoAd(next);
 }
 
-void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) {
+void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) { ShowRewardedVideoAd(placement, nullptr); }
+
+std::function<void()> PluginManager::TakeRewardDone() {
+    std::function<void()> done = std::move(RewardDone);
+    RewardDone = nullptr;
+    return done;
+}
+
+void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement, std::function<void()> onDone) {
     if (!isInternetAvailable) {
         ShowToast("Network Not Available");
         return;
     }
     if (LoadedRewardedAd == ADS::NONE || LoadedRewardedAd == ADS::LOADING || LoadedRewardedAd == ADS::NEWREQUEST) {
         ShowToast("No Ads please try later...");
-        if (engine::Component* bm = BridgeManager()) CallOp(bm, "OnNoRewardedVideoAdsFound");
+        if (BridgeManager_Halvex* bm = LiveBridge()) bm->OnNoRewardedVideoAdsFound();
         return;
     }
     RewardPlacement = placement;
+    RewardDone = std::move(onDone);
     const BaseData* config = LoadedBaseData();
     RewardedVideoAdsCount = config ? int(config->RewardVideoAds.size()) : 0;
     if (RewardedVideoAdIndex >= RewardedVideoAdsCount) return;
@@ -301,14 +316,14 @@ void PluginManager::OnRewardedVideoFinished() {
     // Adapters call this from their SDK's threads: only queue here.
     MainThread::Call(Func([] {
         RecordAdEvent(ADS::NONE, "rewarded", "finished");
-        if (engine::Component* bm = BridgeManager()) CallOp(bm, "MainThreadOnRewardedFinished");
+        if (BridgeManager_Halvex* bm = LiveBridge()) bm->MainThreadOnRewardedFinished();
         else engine::Debug::LogError("Rewarded video finished without a BridgeManager_Halvex");
     }));
 }
 
 void PluginManager::OnRewardVideoMiddleClosed() {
     RecordAdEvent(ADS::NONE, "rewarded", "closed");
-    if (engine::Component* bm = BridgeManager()) CallOp(bm, "OnRewardVideoMiddleClosed");
+    if (BridgeManager_Halvex* bm = LiveBridge()) bm->OnRewardVideoMiddleClosed();
 }
 
 }  // namespace framework

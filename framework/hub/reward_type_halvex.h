@@ -1,18 +1,13 @@
 #pragma once
-// Why a rewarded video is shown; decides what its end grants.
-#include <cstdint>
+// Why a rewarded video is shown; decides what its end grants. One enumeration for both sides:
+// the game names the same placements through the ad service (contract/ad_service.h).
 #include <string>
+
+#include "contract/ad_service.h"
 
 namespace framework {
 
-enum class RewardType_Halvex : std::int32_t {
-    Revive = 0,
-    DoubleReward = 1,  // the level's coin reward once more
-    Hammer = 2,
-    videoRewardCoins = 3,
-    Coins = 4,         // 1000 coins
-    None = 5,          // the value after every grant
-};
+using RewardType_Halvex = contract::AdPlacement;
 
 // "Coins", "DoubleReward", ...; the number for a value outside the table.
 std::string ToString(RewardType_Halvex value);

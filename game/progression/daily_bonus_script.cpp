@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contract/wallet.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/localization/language_handler.h"
@@ -152,7 +153,7 @@ void DailyBonusScript::GiveDailyBonus() {
         d->transform()->SetSiblingIndex(parent ? parent->childCount() - 1 : 0);
     }
     if (size_t(tile - 1) < TodayText.size()) setActive(TodayText[size_t(tile - 1)].get(), true);
-    if (!paidToday) progress::AddCoins(AmountForDay(n));
+    if (!paidToday) contract::Wallet::Add(AmountForDay(n));
     if (n == 6) {
         if (engine::GameObject* b = TodayClaimBtn.get()) b->transform()->SetLocalPosition({349, -178, 0});
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "contract/wallet.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_clock.h"
 #include "engine/storage/player_prefs.h"
@@ -106,7 +107,8 @@ void DailyRewardNew1::ClaimBtn() {
     PlayerPrefs::SetInt(keys::RewardClaimed, 1);
     const size_t slot = size_t(totaldays - 1);
     const int amount = slot < totalcoinsadded.size() ? totalcoinsadded[slot] : 0;
-    PlayerPrefs::SetInt(keys::totalcoins, PlayerPrefs::GetInt(keys::totalcoins) + amount);
+    // The calendar's own sum (not the balance) adds up the way the balance does: it cannot wrap.
+    PlayerPrefs::SetInt(keys::totalcoins, contract::Wallet::Saturate(PlayerPrefs::GetInt(keys::totalcoins), amount));
     if (engine::GameObject* m = checkMark.get(); m && slot < CheckPos.size()) m->transform()->SetLocalPosition(CheckPos[slot]);
     Invoke("Check", 2);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -93,7 +94,7 @@ void LevelComplete::Start() {
     }
 
     if (result) {
-        const int balance = progress::AddCoins(reward);
+        const int balance = contract::Wallet::Add(reward);
         screens::PushScoreToLeaderboard(LeaderBoardID, reward);
 
         StarsArray = progress::Stars();
@@ -141,19 +142,23 @@ void LevelComplete::Click() {
 }
 
 void LevelComplete::AddCoins() {
-    screens::ShowRewardedVideoAd(screens::kDoubleRewardVideo);
+    // The framework hands the watched video back here; the screen may have closed by then.
+    screens::ShowRewardedVideoAd(contract::AdPlacement::DoubleReward, [screen = engine::Handle<LevelComplete>(this)] {
+        if (LevelComplete* s = screen.get()) s->AddCoins1();
+        else engine::Debug::LogError("DoubleReward finished after the level-complete screen closed");
+    });
     screens::Analytics("LevelComplete:DoubleCoins");
 }
 
-void LevelComplete::AddCoins1() { progress::AddCoins(CurrentReward()); }
+void LevelComplete::AddCoins1() { contract::Wallet::Add(CurrentReward()); }
 
-void LevelComplete::Freecoins() { screens::ShowRewardedVideoAd(screens::kCoinsVideo); }
+void LevelComplete::Freecoins() { screens::ShowRewardedVideoAd(contract::AdPlacement::Coins); }
 
 void LevelComplete::CloseFreeGift() {
     Click();
     // One press pays once: the panel is gone after it.
     if (FreeGift && !FreeGift->activeSelf()) return;
-    progress::AddCoins(500);
+    contract::Wallet::Add(500);
     if (FreeGift) FreeGift->SetActive(false);
 }
 

@@ -111,7 +111,7 @@ void LevelFail::mGames() {
 void LevelFail::MoreGames() {}
 
 void LevelFail::Freecoins() {
-    screens::ShowRewardedVideoAd(screens::kCoinsVideo);
+    screens::ShowRewardedVideoAd(contract::AdPlacement::Coins);
     screens::Analytics("LevelFail:FreeCoins");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -72,15 +73,17 @@ ObjectivePopUp* MapController::PopUp() const {
     return Objective ? Objective->GetComponent<ObjectivePopUp>() : nullptr;
 }
 
+int MapController::LevelCount() const {
+    if (const ObjectivePopUp* table = PopUp(); table && table->LevelCount() > 0) return table->LevelCount();
+    return std::max(1, static_cast<int>(AllLevels.size()));
+}
+
 bool MapController::GiftShown() const { return FreeGift && FreeGift->activeInHierarchy(); }
 
 void MapController::Awake() {
     outside::FadeIn();
     if (!engine::PlayerPrefs::HasKey(keys::LevelsUnlocked)) engine::PlayerPrefs::SetInt(keys::LevelsUnlocked, 1);
     LevelsUnlocked = engine::PlayerPrefs::GetInt(keys::LevelsUnlocked);
-    // A stored value below 1 still has the train and the camera at the first level.
-    LevelToGo = std::clamp(LevelsUnlocked, 1, kMapLevels);
-
     StarsArray = progress::Stars();
     if (StarsArray.empty()) {
         StarsArray.assign(keys::kStarSlots, 0);
@@ -90,6 +93,8 @@ void MapController::Awake() {
     // Levels the pop-up's table has no entry for stay locked: there is nothing to play there.
     const ObjectivePopUp* table = PopUp();
     AllLevels = ChildrenOf(LevelContainer.get());
+    // A stored value below 1 still has the train and the camera at the first level.
+    LevelToGo = std::clamp(LevelsUnlocked, 1, LevelCount());
     for (size_t i = 0; i < AllLevels.size(); ++i) {
         engine::GameObject* marker = AllLevels[i].get();
         LevelButton* button = marker ? marker->GetComponent<LevelButton>() : nullptr;
@@ -199,13 +204,13 @@ void MapController::showfreegift() {
 void MapController::ClaimFreeGift() {
     Click();
     if (FreeGift && !FreeGift->activeSelf()) return;
-    progress::AddCoins(500);
+    contract::Wallet::Add(500);
     if (FreeGift) FreeGift->SetActive(false);
 }
 
 void MapController::GetFreeCoins() {
     engine::Debug::Log("Free Coins");
-    screens::ShowRewardedVideoAd(screens::kCoinsVideo);
+    screens::ShowRewardedVideoAd(contract::AdPlacement::Coins);
 }
 
 }  // namespace game

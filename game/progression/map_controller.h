@@ -30,14 +30,13 @@ public:
     bool Dragging = false;
     static inline int LevelSelected = 0;
     int LevelsUnlocked = 0;
-    std::vector<int> StarsArray = std::vector<int>(15, 0);
+    std::vector<int> StarsArray;
     engine::Handle<engine::GameObject> freeClaim;
     engine::Handle<engine::GameObject> FreeGift;
     engine::Handle<engine::GameObject> FreeGiftChild;
     engine::Handle<engine::GameObject> Objective;
     engine::Handle<engine::AudioSource> btnclicksnd;
 
-    static constexpr int kMapLevels = 15;
     static constexpr float kCamMinX = 3.6f;
     static constexpr float kCamMaxX = 34.61f;
 
@@ -45,6 +44,9 @@ public:
     void Update() override;
 
     float ClampPos(float x);
+    // Levels on the map: the level table's count (the pop-up holds the table), else one per
+    // marker; at least 1.
+    int LevelCount() const;
     void AutoObjective();
     void GotoLevl(int levelnum);
     void Back();

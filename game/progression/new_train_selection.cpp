@@ -3,6 +3,8 @@
 #include <random>
 #include <string>
 
+#include "contract/train_table.h"
+#include "contract/wallet.h"
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -66,11 +68,15 @@ void newTrainSelection::Start() {
     progress::EnsureShowroomDefaults();
     SelTrain = engine::PlayerPrefs::GetInt(keys::SelTrain);
     // A stored number outside the showroom shows the first train; the store is left as it is.
-    index = SelTrain >= 1 && SelTrain <= keys::kTrainCount ? SelTrain : 1;
+    index = contract::TrainTable::Has(SelTrain) ? SelTrain : 1;
     CheckLocks();
     outside::FadeIn();
     ShowBalance();
+    balanceWatch_ = contract::Wallet::Watch([this](int) { ShowBalance(); });
 }
+
+// A destroyed screen no longer follows the balance.
+void newTrainSelection::OnDestroy() { balanceWatch_.Reset(); }
 
 void newTrainSelection::Click() {
     if (clickz) clickz->Play();
@@ -82,7 +88,7 @@ void newTrainSelection::NudgeCamera() {
 }
 
 void newTrainSelection::ShowBalance() {
-    if (MoneyAvailText) MoneyAvailText->text = std::to_string(progress::Coins());
+    if (MoneyAvailText) MoneyAvailText->text = std::to_string(contract::Wallet::Balance());
 }
 
 int newTrainSelection::Price() const {
@@ -92,7 +98,7 @@ int newTrainSelection::Price() const {
 
 void newTrainSelection::Next() {
     Click();
-    if (index <= 5) {
+    if (index < contract::TrainTable::Count()) {
         ++index;
         NudgeCamera();
         CheckLocks();
@@ -115,7 +121,7 @@ void newTrainSelection::CheckLocks() {
         engine::Tweens::ScaleFrom(spec, {0.5f, 0.8f, 1.0f}, {.time = 0.5f, .ease = engine::Ease::OutSine});
     }
     Show(Prevbtn, index != 1);
-    Show(Nextbtn, index != 6);
+    Show(Nextbtn, index < contract::TrainTable::Count());
     for (auto* list : {&AllTrains, &AllSpecs, &AllTitles}) {
         for (auto& go : *list) Show(go, false);
         if (engine::GameObject* go = Entry(*list, index)) go->SetActive(true);
@@ -157,7 +163,7 @@ void newTrainSelection::OnBackBtnClicked() {
 }
 
 void newTrainSelection::WatchVideo() {
-    screens::ShowRewardedVideoAd(screens::kCoinsVideo);
+    screens::ShowRewardedVideoAd(contract::AdPlacement::Coins);
     ShowBalance();
     screens::Analytics("newTrainSelection:FreeCoins");
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The showroom: six trains on a turntable under the orbiting camera. The player steps through
-// them, buys a locked one with coins (only with more coins than its price) and continues to the
-// level map with an owned one, which becomes the train the next level loads.
+// The showroom: the trains (contract::TrainTable counts them) on a turntable under the orbiting
+// camera. The player steps through them, buys a locked one with coins (only with more coins than
+// its price) and continues to the level map with an owned one, which becomes the train the next
+// level loads.
 #include <vector>
 
+#include "contract/wallet.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/ui/text.h"
@@ -16,7 +18,7 @@ class newTrainSelection : public engine::MonoBehaviour {
 public:
     int index = 1;
     int SelTrain = 0;
-    std::vector<int> TrainPrices = std::vector<int>(6, 0);
+    std::vector<int> TrainPrices;  // entry train - 1; content fills it from the train catalogue
     std::vector<engine::Handle<engine::GameObject>> AllTrains;
     std::vector<engine::Handle<engine::GameObject>> AllSpecs;
     std::vector<engine::Handle<engine::GameObject>> AllTitles;
@@ -33,6 +35,7 @@ public:
     engine::Handle<engine::AudioSource> clickz;
 
     void Start() override;
+    void OnDestroy() override;
 
     void Next();
     void Prev();
@@ -46,6 +49,8 @@ private:
     void Click();
     void NudgeCamera();
     void ShowBalance();
+    // `MoneyAvailText` follows every change of the balance (a finished coins video among them).
+    contract::Wallet::Subscription balanceWatch_;
     // The price of the train on show; 0 for an index outside `TrainPrices`.
     int Price() const;
 };

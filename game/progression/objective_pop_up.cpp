@@ -1,5 +1,6 @@
 #include "game/progression/objective_pop_up.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/anim/tween.h"
@@ -35,6 +36,10 @@ void ObjectivePopUp::Start() { instance = this; }
 
 // The level that the map opens next reads this table after the map scene has closed.
 void ObjectivePopUp::OnDestroy() { instance.KeepCopyOf(this); }
+
+int ObjectivePopUp::LevelCount() const {
+    return static_cast<int>(std::min({maxXP.size(), TotalTime.size(), TotalStops.size()}));
+}
 
 bool ObjectivePopUp::HasLevel(int level) const {
     const auto n = static_cast<size_t>(level);

@@ -49,6 +49,8 @@ public:
 
     // Whether the table holds every value a level needs.
     bool HasLevel(int level) const;
+    // Levels the table holds (the shortest of its three lists).
+    int LevelCount() const;
     // "{0:0}:{1:00}" of whole minutes and seconds: 95 gives 1:35.
     static std::string FormatTime(int seconds);
 

@@ -1,5 +1,6 @@
 #include "game/progression/progress_keys.h"
 
+#include "contract/wallet.h"
 #include "engine/storage/int_array_prefs.h"
 #include "engine/storage/player_prefs.h"
 
@@ -12,14 +13,6 @@ std::string TrainStatus(int train) { return std::string(TrainStatusPrefix) + std
 namespace game::progress {
 
 using engine::PlayerPrefs;
-
-int Coins() { return PlayerPrefs::GetInt(keys::TotalMoney); }
-
-int AddCoins(int amount) {
-    const int total = PlayerPrefs::GetInt(keys::TotalMoney) + amount;
-    PlayerPrefs::SetInt(keys::TotalMoney, total);
-    return total;
-}
 
 std::vector<int> Stars() { return engine::PlayerPrefsX::GetIntArray(keys::StarsSaved); }
 
@@ -42,9 +35,7 @@ void EnsureShowroomDefaults() {
 bool TrainOwned(int train) { return PlayerPrefs::GetInt(keys::TrainStatus(train)) == 1; }
 
 bool BuyTrain(int train, int price) {
-    const int balance = Coins();
-    if (balance <= price) return false;
-    PlayerPrefs::SetInt(keys::TotalMoney, balance - price);
+    if (!contract::Wallet::Spend(price)) return false;
     PlayerPrefs::SetInt(keys::TrainStatus(train), 1);
     return true;
 }

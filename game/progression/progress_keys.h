@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "contract/store_keys.h"
+
 namespace game::keys {
 
-// Progress
-inline constexpr const char* TotalMoney = "TotalMoney";
+// Progress (the coin balance is the framework's too: read and written through contract::Wallet)
 inline constexpr const char* LevelsUnlocked = "LevelsUnlocked";
 inline constexpr const char* StarsSaved = "StarsSaved";
 inline constexpr const char* SelTrain = "SelTrain";
@@ -58,27 +59,24 @@ inline constexpr const char* totalcoins = "totalcoins";
 inline constexpr const char* Chalenge = "Chalenge";
 
 // Framework-owned, listed so no game key collides with them
-inline constexpr const char* LanguageIndex = "LanguageIndex";
-inline constexpr const char* LoginAuthType = "login_page_authetication_type";
-inline constexpr const char* PlayerName = "player_name";
-inline constexpr const char* NotificationIds = "NotificationIds";
-inline constexpr const char* LastDownloadTime = "last_download_time";
-inline constexpr const char* PreviousPkg = "previous_pkg";
-inline constexpr const char* CountIncreasedOnInstall = "CountIncreasedOnInstall";
+using contract::keys::CountIncreasedOnInstall;
+using contract::keys::LanguageIndex;
+using contract::keys::LastDownloadTime;
+using contract::keys::LoginAuthType;
+using contract::keys::NotificationIds;
+using contract::keys::PlayerName;
+using contract::keys::PreviousPkg;
 
-inline constexpr int kTrainCount = 6;
 inline constexpr int kStarSlots = 50;
 
-// "TrainStatus1" … "TrainStatus6".
+// "TrainStatus1", "TrainStatus2", ... (one per train of contract::TrainTable).
 std::string TrainStatus(int train);
 
 }  // namespace game::keys
 
 namespace game::progress {
 
-int Coins();
-// Read, add, write in one step (every coin grant goes through here, on the main thread).
-int AddCoins(int amount);
+// Coins are granted and spent through contract::Wallet.
 
 // Best stars of level N (entry N - 1); 0 for a level outside the stored array.
 int StarsOf(int level);
@@ -90,7 +88,8 @@ void EnsureMapDefaults();
 void EnsureShowroomDefaults();
 
 bool TrainOwned(int train);
-// Buys train t only when the balance is strictly greater than its price; true when bought.
+// Buys train t only when the balance is strictly greater than its price (the Wallet pays);
+// true when bought.
 bool BuyTrain(int train, int price);
 // Writes "SelTrain" only for an owned train; true when written.
 bool ChooseTrain(int train);

@@ -19,11 +19,17 @@ void ToHub(const std::string& op, const engine::Arg& arg = {}) {
 
 }  // namespace
 
-void ShowLevelCompletedInterstitialAd() { ToHub("ShowLevelCompletedInterstitialAd"); }
-void ShowLevelFailedInterstitialAd() { ToHub("ShowLevelFailedInterstitialAd"); }
-void ShowRewardedVideoAd(int placement) {
-    engine::Debug::Log("hub: ShowRewardedVideoAd " + std::to_string(placement));
-    if (engine::GameObject* hub = engine::GameObject::Find("PluginManager")) hub->SendMessage("ShowRewardedVideoAd", placement);
+void ShowLevelCompletedInterstitialAd() {
+    engine::Debug::Log("hub: ShowLevelCompletedInterstitialAd");
+    contract::AdService::Get().ShowInterstitial(contract::AdMoment::LevelCompleted);
+}
+void ShowLevelFailedInterstitialAd() {
+    engine::Debug::Log("hub: ShowLevelFailedInterstitialAd");
+    contract::AdService::Get().ShowInterstitial(contract::AdMoment::LevelFailed);
+}
+void ShowRewardedVideoAd(contract::AdPlacement placement, std::function<void()> onDone) {
+    engine::Debug::Log("hub: ShowRewardedVideoAd " + std::to_string(static_cast<int>(placement)));
+    contract::AdService::Get().ShowRewarded(placement, std::move(onDone));
 }
 void PushScoreToLeaderboard(const std::string& id, int score) {
     ToHub("PushScoreToLeaderboard", id + "," + std::to_string(score));

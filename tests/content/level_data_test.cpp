@@ -205,23 +205,41 @@ TEST(LevelFiles, AFileThatIsNotJsonOrNotThereSaysWhichFileAndWhere) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(LevelFiles, TheLevelTableRefusesEntriesOutOfOrderOrWithoutThreeStars) {
+TEST(LevelFiles, TheLevelTableRefusesEntriesOutOfOrderOrWithoutThreeStarsOrOutOfRange) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "railrun-level-table-test";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "levels.json").string();
     struct Case {
         const char* text;
-        const char* reason;
+        const char* reason;  // null: the table loads
     };
+    auto level1 = [](const char* reward) {
+        return std::string(R"({"levels": [{"level": 1, "TotalTime": 60, "TotalStops": 1, "maxXP": 30, "reward": )") +
+               reward + "}]}";
+    };
+    const std::string largest = level1("2147483647"), above = level1("2147483648"), far = level1("18446744073709551615"),
+                      negative = level1("-1"), farBelow = level1("-9223372036854775808");
     for (const Case& c : {Case{R"({"levels": [{"level": 2, "TotalTime": 60, "TotalStops": 1, "maxXP": 30, "reward": 0}]})",
                                "level must be 1"},
                           Case{R"({"levels": [{"level": 1, "TotalTime": 60, "TotalStops": 1, "maxXP": 2, "reward": 0}]})",
                                "maxXP must be at least 3"},
-                          Case{R"({"level": []})", "list \"levels\""}}) {
+                          Case{R"({"level": []})", "list \"levels\""},
+                          // A reward is paid into a 32-bit balance: beyond an int it is an error, not cut short.
+                          Case{largest.c_str(), nullptr},
+                          Case{above.c_str(), "levels[0].reward must be at most 2147483647"},
+                          Case{far.c_str(), "levels[0].reward must be at most 2147483647"},
+                          Case{negative.c_str(), "levels[0].reward must be at least 0"},
+                          Case{farBelow.c_str(), "levels[0].reward must be at least 0"}}) {
         SCOPED_TRACE(c.text);
         std::ofstream(path) << c.text;
         std::vector<content::LevelTableEntry> table;
         std::string why;
+        if (!c.reason) {
+            ASSERT_TRUE(content::LoadLevelTable(path, table, why)) << why;
+            ASSERT_EQ(table.size(), 1u);
+            EXPECT_EQ(table[0].reward, 2147483647);
+            continue;
+        }
         EXPECT_FALSE(content::LoadLevelTable(path, table, why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }

@@ -152,8 +152,8 @@ TEST_P(EachLevel, HoldsEverythingItsComponentsAndPlayersReachByName) {
     // Six trains in number order, waiting inactive but the one chosen (the controller keeps its
     // spare copy beside them).
     GameObject* trains = Named("PlayerTrains");
-    ASSERT_GE(trains->transform()->childCount(), content::kTrainCount);
-    for (int n = 1; n <= content::kTrainCount; ++n) {
+    ASSERT_GE(trains->transform()->childCount(), content::TrainCount());
+    for (int n = 1; n <= content::TrainCount(); ++n) {
         GameObject* t = trains->transform()->GetChild(n - 1)->gameObject();
         EXPECT_EQ(t->name, "Train" + std::to_string(n));
         EXPECT_EQ(t->activeSelf(), n == 1) << t->name;
@@ -205,7 +205,7 @@ TEST_F(LevelScene, EveryTrainCarriesWhatDrivingItNeeds) {
     Open(1);
     GameObject* trains = Named("PlayerTrains");
     ASSERT_TRUE(trains);
-    for (int n = 1; n <= content::kTrainCount; ++n) {
+    for (int n = 1; n <= content::TrainCount(); ++n) {
         SCOPED_TRACE("train " + std::to_string(n));
         GameObject* t = trains->transform()->GetChild(n - 1)->gameObject();
         auto* tsc = t->GetComponent<game::TrainSelfControll>();

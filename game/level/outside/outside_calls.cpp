@@ -1,5 +1,6 @@
 #include "game/level/outside/outside_calls.h"
 
+#include "contract/ad_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -33,10 +34,22 @@ engine::AudioSource* SoundSource(size_t index) {
 
 }  // namespace
 
-void RequestInterstitial() { ToHub("RequestInterstitial"); }
-void RequestRewardedVideoAd() { ToHub("RequestRewardedVideoAd"); }
-void ShowInterstialAd() { ToHub("ShowInterstialAd"); }
-void ShowLevelFailedInterstitialAd() { ToHub("ShowLevelFailedInterstitialAd"); }
+void RequestInterstitial() {
+    Note("RequestInterstitial");
+    contract::AdService::Get().Request(contract::AdFormat::Interstitial);
+}
+void RequestRewardedVideoAd() {
+    Note("RequestRewardedVideoAd");
+    contract::AdService::Get().Request(contract::AdFormat::Rewarded);
+}
+void ShowInterstialAd() {
+    Note("ShowInterstialAd");
+    contract::AdService::Get().ShowInterstitial(contract::AdMoment::Station);
+}
+void ShowLevelFailedInterstitialAd() {
+    Note("ShowLevelFailedInterstitialAd");
+    contract::AdService::Get().ShowInterstitial(contract::AdMoment::LevelFailed);
+}
 void CallHub(const std::string& op) { ToHub(op); }
 
 void SendAnalytics(const std::string& eventName) {

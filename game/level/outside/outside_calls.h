@@ -1,19 +1,20 @@
 #pragma once
-// The driving level's calls into services that live outside it: the service hub's ads, the
-// analytics design events, the background-sound manager, the screen fader and the loading
-// screen's target. Each call logs "outside: <call>" and reaches its receiver when that receiver
-// exists (the hub and analytics by name, the sound manager and the fader through their
-// instances); without one it does nothing else, so a level runs without those services.
+// The driving level's calls into services that live outside it: the ads, the analytics design
+// events, the background-sound manager, the screen fader and the loading screen's target. Each
+// call logs "outside: <call>" and reaches its receiver when that receiver exists (the ads
+// through the ad service, contract/ad_service.h; the hub's other operations and analytics by
+// name; the sound manager and the fader through their instances); without one it does nothing
+// else, so a level runs without those services.
 #include <string>
 
 namespace game::outside {
 
-// Service hub ("PluginManager").
+// Ads, through the ad service.
 void RequestInterstitial();
 void RequestRewardedVideoAd();
 void ShowInterstialAd();
 void ShowLevelFailedInterstitialAd();
-// Any other operation of the hub, by name (the menu's achievements, leaderboard, more games).
+// Any other operation of the service hub ("PluginManager"), by name (the menu's achievements, leaderboard, more games).
 void CallHub(const std::string& op);
 
 // A design event for the analytics back-end that takes the game's own events.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "contract/train_table.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/storage/player_prefs.h"
@@ -48,7 +49,7 @@ void ApplyTrainLayerRules() {
 
 void MoveTrain::Start() {
     power = 80;
-    if (engine::PlayerPrefs::GetInt("SelTrain") <= 2) {
+    if (contract::TrainTable::Get(engine::PlayerPrefs::GetInt("SelTrain")).light) {
         power = 40;
         engine::Debug::Log("Power " + std::to_string(power));
     }

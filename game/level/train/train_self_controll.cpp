@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "contract/train_table.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/level/controller/engine_controller.h"
@@ -53,7 +54,7 @@ void ShowHelper(const engine::Handle<engine::GameObject>& arrow, bool canShow, b
 
 }  // namespace
 
-float TrainSelfControll::SpeedFactor(int selTrain) { return selTrain < 3 ? 4.5f : 5.0f; }
+float TrainSelfControll::SpeedFactor(int selTrain) { return contract::TrainTable::Get(selTrain).light ? 4.5f : 5.0f; }
 
 void TrainSelfControll::Awake() {
     instance = this;

@@ -21,7 +21,8 @@ public:
     bool CanShowHelp = false;
     engine::Handle<engine::AudioSource> EngineSource;
 
-    // Display units per engine unit of speed: 4.5 for the light trains 1 and 2, 5 for 3 to 6.
+    // Display units per engine unit of speed: 4.5 for a light train, 5 for a heavy one
+    // (contract::TrainTable; a number outside the table as its nearest end).
     static float SpeedFactor(int selTrain);
 
     void Awake() override;

@@ -1,4 +1,5 @@
 // The two ad slots: rotations, fail-overs and their bounds, shows, ad moments and rewards.
+#include "contract/store_keys.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
 #include "framework/hub/server_data_handler.h"
@@ -211,14 +212,14 @@ TEST_F(MediationTest, AdMomentsReportThePageAtOnceAndShowAfterTheDelay) {
 TEST_F(MediationTest, RewardedVideoForCoins) {
     PluginManager& hub = HubWithConfig(Rewarded({3, 1, 2}, 0));
     AddAdapter(ADS::VUNGLE);
-    engine::PlayerPrefs::SetInt("TotalMoney", 250);
+    engine::PlayerPrefs::SetInt(contract::keys::TotalMoney, 250);
     hub.RequestRewardedVideoAd();
     ASSERT_EQ(hub.LoadedRewardedAd, ADS::VUNGLE);
     engine::Time::SetTimeScale(0);  // watched from a paused screen
     hub.ShowRewardedVideoAd(RewardType_Halvex::Coins);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalMoney"), 250) << "granted on the main thread, not in the callback";
-    ASSERT_TRUE(PumpUntil([] { return engine::PlayerPrefs::GetInt("TotalMoney") != 250; }, 120));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalMoney"), 1250);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(contract::keys::TotalMoney), 250) << "granted on the main thread, not in the callback";
+    ASSERT_TRUE(PumpUntil([] { return engine::PlayerPrefs::GetInt(contract::keys::TotalMoney) != 250; }, 120));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(contract::keys::TotalMoney), 1250);
     EXPECT_EQ(bridge().toasts, std::vector<std::string>{"1000 Cash Added Successfully"});
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(hub.RewardPlacement, RewardType_Halvex::None);
@@ -235,7 +236,7 @@ TEST_F(MediationTest, RewardedVideoForCoins) {
     // A second finished video without a new placement grants nothing.
     hub.OnRewardedVideoFinished();
     Frames(10);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalMoney"), 1250);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(contract::keys::TotalMoney), 1250);
 }
 
 TEST_F(MediationTest, RewardedVideoClosedEarlyOrNotReady) {
@@ -245,7 +246,7 @@ TEST_F(MediationTest, RewardedVideoClosedEarlyOrNotReady) {
     hub.RequestRewardedVideoAd();
     hub.ShowRewardedVideoAd(RewardType_Halvex::Coins);
     Frames(10);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalMoney"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(contract::keys::TotalMoney), 0);
     EXPECT_EQ(CallsStartingWith("VUNGLE request rewarded").size(), 2u) << "a new request follows";
 
     vungle.rewarded = Answer::Pending;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/trains/train_catalog.h"
 #include "engine/anim/camera_path.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -50,6 +51,7 @@ void LevelTest::TearDown() {
 
 void LevelTest::OpenLevel(const LevelSetup& setup) {
     setup_ = setup;
+    content::PublishTrainTable();  // which trains are light, as at start
     if (setup.selTrain > 0) engine::PlayerPrefs::SetInt("SelTrain", setup.selTrain);
     const std::string levelName = "Level" + std::to_string(setup.level);
     engine::SceneManager::AddToBuild("LevelSelection", [this] {

@@ -1,9 +1,13 @@
-// The level's calls to services outside it: logged always, delivered when the receiver exists.
+// The level's calls to services outside it: logged always, delivered when the receiver exists
+// (the ads through the ad service the framework installs).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "contract/ad_service.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/outside/outside_calls.h"
@@ -11,22 +15,22 @@
 namespace level_test {
 namespace {
 
-// Answers the hub's ad calls the way the service hub will, counting them.
-class HubProbe : public engine::MonoBehaviour {
-    RR_COMPONENT(HubProbe, engine::MonoBehaviour)
+// Answers the ad service the way the framework's hub will, counting the calls.
+class AdProbe final : public contract::AdService {
 public:
     std::vector<std::string> calls;
-    void RequestInterstitial() { calls.push_back("RequestInterstitial"); }
-    void RequestRewardedVideoAd() { calls.push_back("RequestRewardedVideoAd"); }
-    void ShowInterstialAd() { calls.push_back("ShowInterstialAd"); }
-    void ShowLevelFailedInterstitialAd() { calls.push_back("ShowLevelFailedInterstitialAd"); }
+    void Request(contract::AdFormat f) override {
+        calls.push_back(f == contract::AdFormat::Interstitial ? "RequestInterstitial" : "RequestRewardedVideoAd");
+    }
+    void ShowRewarded(contract::AdPlacement p, std::function<void()>) override {
+        calls.push_back("ShowRewarded " + std::to_string(int(p)));
+    }
+    void ShowInterstitial(contract::AdMoment m) override {
+        calls.push_back(m == contract::AdMoment::Station       ? "ShowInterstialAd"
+                        : m == contract::AdMoment::LevelFailed ? "ShowLevelFailedInterstitialAd"
+                                                               : "ShowLevelCompletedInterstitialAd");
+    }
 };
-RR_REGISTER(HubProbe) {
-    r.Op("RequestInterstitial", &HubProbe::RequestInterstitial);
-    r.Op("RequestRewardedVideoAd", &HubProbe::RequestRewardedVideoAd);
-    r.Op("ShowInterstialAd", &HubProbe::ShowInterstialAd);
-    r.Op("ShowLevelFailedInterstitialAd", &HubProbe::ShowLevelFailedInterstitialAd);
-}
 
 class OutsideTest : public ::testing::Test {
 protected:
@@ -36,6 +40,7 @@ protected:
         listener_ = engine::Debug::AddListener([this](const engine::LogLine& l) { log_.push_back(l.text); });
     }
     void TearDown() override {
+        contract::AdService::Install(nullptr);
         engine::Debug::RemoveListener(listener_);
         engine::World::Get().Reset();
         engine::Debug::SetEchoToStderr(true);
@@ -53,10 +58,11 @@ protected:
 const std::vector<std::string> kAdCalls = {"RequestInterstitial", "RequestRewardedVideoAd", "ShowInterstialAd",
                                            "ShowLevelFailedInterstitialAd"};
 
-TEST_F(OutsideTest, AdCallsReachTheHubObjectAndAreLogged) {
-    auto* hub = engine::GameObject::Create("PluginManager")->AddComponent<HubProbe>();
+TEST_F(OutsideTest, AdCallsReachTheAdServiceAndAreLogged) {
+    auto ads = std::make_shared<AdProbe>();
+    contract::AdService::Install(ads);
     CallAll();
-    EXPECT_EQ(hub->calls, kAdCalls);
+    EXPECT_EQ(ads->calls, kAdCalls);
     std::vector<std::string> expected;
     for (const auto& c : kAdCalls) expected.push_back("outside: " + c);
     EXPECT_EQ(log_, expected);

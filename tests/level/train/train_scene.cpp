@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/trains/train_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
@@ -59,6 +60,7 @@ void TrainLevelTest::TearDown() {
 }
 
 void TrainLevelTest::OpenLevel(const std::function<void()>& build, int level, int selTrain) {
+    content::PublishTrainTable();  // which trains are light, as at start
     engine::PlayerPrefs::SetInt("SelTrain", selTrain);
     const std::string name = "Level" + std::to_string(level);
     engine::SceneManager::AddToBuild("LevelSelection", [level] {

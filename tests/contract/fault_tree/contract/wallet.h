@@ -1,0 +1,1 @@
+#include "game/progression/progress_keys.h"

@@ -1,0 +1,3 @@
+class LevelComplete : public engine::MonoBehaviour {
+    RR_COMPONENT(LevelComplete, engine::MonoBehaviour)
+};

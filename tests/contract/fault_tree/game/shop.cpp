@@ -1,0 +1,1 @@
+void Refund(int price) { engine::PlayerPrefs::SetInt(contract::keys::TotalMoney, price); }
