@@ -126,8 +126,9 @@ void KeyboardDriving::throttle(EngineController& gm, int dir) {
         if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) lever->Step(step);
         return;
     }
+    // A notch from the throttle the train runs on, which the slider shows.
     engine::Slider* slider = gm.AccelSlider.get();
-    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(slider->value + step);
+    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(gm.Controls.throttle + step);
 }
 
 void KeyboardDriving::brake(EngineController& gm, bool on) {
@@ -147,7 +148,7 @@ void KeyboardDriving::brake(EngineController& gm, bool on) {
     if (!brakeInCab_ && BrakeButton) BrakeButton->OnPointerUp(pointerOn(BrakeButton.get()));
     // Letting go ends the brake whoever set it, as a finger's release does at the cab's handle.
     if (handle) handle->LetGo();
-    else gm.Breaking = false;
+    else gm.Controls.brake = false;
 }
 
 void KeyboardDriving::horn(bool on) {

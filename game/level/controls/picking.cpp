@@ -1,6 +1,7 @@
 #include "game/level/controls/picking.h"
 
 #include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -11,6 +12,8 @@ engine::Camera* FindDriverCam() {
 
 bool PicksObject(const engine::Camera* cam, glm::vec2 screen, const engine::GameObject* self) {
     if (!cam || !self) return false;
+    // A widget under the finger has the touch: the on-screen controls lie over the cab.
+    if (engine::UI::installed() && engine::UI::Raycast(screen)) return false;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(cam->ScreenPointToRay(screen), hit)) return false;
     const engine::GameObject* go = hit.gameObject();
