@@ -13,14 +13,19 @@ namespace contract {
 enum class Points : int { None = 0, Left = 1, Right = 2 };
 
 struct DriverControls {
-    float throttle = 0;  // demand, 0 (idle) to 1 (full)
     bool brake = false;  // applied
     Points points = Points::None;
     bool horn = false;   // held
 
-    void SetThrottle(float v) { throttle = std::clamp(v, 0.0f, 1.0f); }
+    // The throttle demand, 0 (idle) to 1 (full). Set only here, so no value outside the range
+    // reaches the train, whichever control sets it.
+    float throttle() const { return throttle_; }
+    void SetThrottle(float v) { throttle_ = std::clamp(v, 0.0f, 1.0f); }
     bool left() const { return points == Points::Left; }
     bool right() const { return points == Points::Right; }
+
+private:
+    float throttle_ = 0;
 };
 
 }  // namespace contract

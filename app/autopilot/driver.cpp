@@ -407,7 +407,7 @@ void Driver::throttleTo(float accel, bool cab, double now) {
         return;
     }
     // The cab lever: pushed up or pulled back while held, as far as wanted.
-    const float diff = accel - gm->Controls.throttle;
+    const float diff = accel - gm->Controls.throttle();
     if (finger_.down && finger_.use == Use::Lever) {
         // A grip that missed the lever (it moved, or was not there yet) is let go and tried again.
         game::TrainSelfControll* train = liveTrain();

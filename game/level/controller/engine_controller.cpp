@@ -34,7 +34,7 @@ static std::vector<std::string> SpriteNames(const std::vector<engine::Sprite>& s
 
 RR_REGISTER(EngineController) {
     r.Property<float>(
-        "Accel", [](const EngineController& c) { return c.Controls.throttle; },
+        "Accel", [](const EngineController& c) { return c.Controls.throttle(); },
         [](EngineController& c, float v) { c.Controls.SetThrottle(v); });
     r.Property<bool>(
         "Breaking", [](const EngineController& c) { return c.Controls.brake; },
@@ -383,7 +383,7 @@ void EngineController::FitControlsToView() {
     }
     // Not while a shot that hides the HUD plays; its hand-back fits the controls again.
     if (!HUD || HUD->activeSelf()) SetShown(UIControlles, true);
-    if (AccelSlider) AccelSlider->SetValueWithoutNotify(Controls.throttle);
+    if (AccelSlider) AccelSlider->SetValueWithoutNotify(Controls.throttle());
 }
 
 void EngineController::LockCam() {
@@ -478,7 +478,7 @@ void EngineController::FinishAction() {
 
 engine::Routine EngineController::CheckForTrainStart() {
     while (!TrainStarted) {
-        if (Controls.throttle > 0) {
+        if (Controls.throttle() > 0) {
             TrainStarted = true;
             if (TrainSound* sound = TrainSound::instance.get(); sound && TrainSound::instance.isLive())
                 sound->StartMovingSound();

@@ -102,7 +102,7 @@ void AccelLiver::Update() {
     if (!dragging) {
         // Not in the hand: the lever goes where another control put the throttle.
         if (!controls.brake) {
-            rotationX = controls.throttle * (max - min);
+            rotationX = controls.throttle() * (max - min);
             if (const float f = ScaledSlerpFactor(0.1f); f > 0)
                 transform()->SetLocalRotation(glm::slerp(transform()->localRotation(), LeverRotation(originalRotation, rotationX), f));
         }
@@ -125,7 +125,7 @@ void AccelLiver::Update() {
 void AccelLiver::RepositionLiver() {
     EngineController* gm = Controller.get();
     if (!gm) gm = EngineController::instance.get();
-    const float accel = gm ? gm->Controls.throttle : 0.0f;
+    const float accel = gm ? gm->Controls.throttle() : 0.0f;
     rotationX = accel * (max - min);
     engine::Debug::Log("Reposition " + FormatGeneral(rotationX));
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
@@ -139,7 +139,7 @@ void AccelLiver::Step(float share) {
     if (gm->Controls.brake) gm->Controls.brake = false;
     const float lo = std::min(min, max), hi = std::max(min, max);
     // From the throttle the train runs on, whichever control set it last.
-    rotationX = std::clamp((gm->Controls.throttle + share) * (max - min), lo, hi);
+    rotationX = std::clamp((gm->Controls.throttle() + share) * (max - min), lo, hi);
     gm->Controls.SetThrottle(AccelValue());
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
     if (gm->CurLevel == 1) {

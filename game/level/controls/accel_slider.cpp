@@ -33,7 +33,7 @@ void AccelSlider::OnDestroy() {
 void AccelSlider::LateUpdate() {
     engine::Slider* s = slider();
     const EngineController* gm = controller();
-    if (s && gm && s->value != gm->Controls.throttle) s->SetValueWithoutNotify(gm->Controls.throttle);
+    if (s && gm && s->value != gm->Controls.throttle()) s->SetValueWithoutNotify(gm->Controls.throttle());
 }
 
 engine::Slider* AccelSlider::slider() const {
@@ -49,7 +49,7 @@ EngineController* AccelSlider::controller() const {
 
 float AccelSlider::throttle() const {
     const EngineController* gm = controller();
-    return gm ? gm->Controls.throttle : 0.0f;
+    return gm ? gm->Controls.throttle() : 0.0f;
 }
 
 bool AccelSlider::braking() const {

@@ -90,7 +90,7 @@ void MoveTrain::FixedUpdate() {
         }
         return;
     }
-    const float accel = controls.throttle;
+    const float accel = controls.throttle();
     TrainSpeed = accel * float(power);
     if (body->mass != kDriveMass) body->mass = kDriveMass;
     body->drag = accel == 1.0f ? 0.0f : 7.0f * (2.0f - 1.8f * accel);

@@ -253,12 +253,12 @@ TEST_F(ControllerTest, IntermediateStopRunsThePickupAndIgnoresASecondArrival) {
     Path(0)->Seek(2);  // left part-way by the opening shot
     GameObject* first = GameObject::Create("Spot1");
     GameObject* second = GameObject::Create("Spot2");
-    gm().Controls.throttle = 0.7f;
+    gm().Controls.SetThrottle(0.7f);
     gm().StationArrived(first);
     EXPECT_EQ(gm().StationsReached, 1);
     EXPECT_TRUE(gm().inAction);
     EXPECT_TRUE(gm().Controls.brake);
-    EXPECT_FLOAT_EQ(gm().Controls.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.0f);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(gm().State, Gamestate::Active);
     EXPECT_TRUE(Path(0)->isPlaying);
@@ -317,13 +317,13 @@ TEST_F(ControllerTest, LeavingTheCabHandsTheThrottleToTheSlider) {
     gm().CurCamView = CamView::TrackView;
     Send("UpdateCamIndex");  // into the cab
     ASSERT_EQ(gm().CurCamView, CamView::DriveView);
-    gm().Controls.throttle = 0.6f;  // as the lever sets it
+    gm().Controls.SetThrottle(0.6f);  // as the lever sets it
     Frames(1);
-    EXPECT_FLOAT_EQ(gm().Controls.throttle, 0.6f);
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.6f);
     Send("UpdateCamIndex");
     EXPECT_FLOAT_EQ(gm().AccelSlider->value, 0.6f);
     Frames(1);
-    EXPECT_FLOAT_EQ(gm().Controls.throttle, 0.6f);
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.6f);
 }
 
 // The station approach enters the cab the way the camera button does: the lever is live at the
@@ -420,7 +420,7 @@ TEST_F(ControllerTest, HornAndBrakeButtons) {
         Send("HaltBreak");
         EXPECT_EQ(CountLogged("outside: PlaySoundEffect 1"), sounds + 1);
         EXPECT_FLOAT_EQ(gm().AccelSlider->value, c.sliderAfter);
-        EXPECT_EQ(gm().Controls.throttle, 0.0f);
+        EXPECT_EQ(gm().Controls.throttle(), 0.0f);
         EXPECT_EQ(gm().Controls.brake, c.braking);
         Seconds(1);
         EXPECT_EQ(gm().Controls.brake, c.braking) << "held";

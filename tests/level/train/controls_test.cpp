@@ -96,14 +96,14 @@ TEST_F(CabTest, PushingTheLeverUpOpensTheThrottleAStepAFrameAndAccelFollowsAFram
     // The finger back where it began holds the lever; Accel takes the angle reached.
     MoveTo(at);
     EXPECT_EQ(accel->rotationX, 30.0f);
-    EXPECT_FLOAT_EQ(gm()->Controls.throttle, 0.5f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f);
     EXPECT_FLOAT_EQ(accel->AccelValue(), 0.5f);
     Frames(60);
     EXPECT_NEAR(leverAngleFromRest(), 30.0f, 0.5f) << "the lever turns to its angle";
     Release(at);
     EXPECT_FALSE(accel->dragging);
     EXPECT_FALSE(game::EngineController::mouseOverUI);
-    EXPECT_FLOAT_EQ(gm()->Controls.throttle, 0.5f) << "the throttle stays where the lever was left";
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f) << "the throttle stays where the lever was left";
 }
 
 struct LeverMove {
@@ -117,7 +117,7 @@ class LeverTravelTest : public CabTest, public ::testing::WithParamInterface<Lev
 TEST_P(LeverTravelTest, OnlyTravelBeyondTwoPercentMovesTheLever) {
     const LeverMove m = GetParam();
     OpenCab();
-    gm()->Controls.throttle = m.startAccel;
+    gm()->Controls.SetThrottle(m.startAccel);
     accel->gameObject()->SendMessage("RepositionLiver");
     const float start = accel->rotationX;
     const glm::vec2 at = On(accel);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Travel, LeverTravelTest,
 TEST_F(CabTest, RepositionPutsTheLeverAtTheThrottleAtOnce) {
     OpenCab();
     game::AccelLiver::enabled = false;
-    gm()->Controls.throttle = 0.25f;
+    gm()->Controls.SetThrottle(0.25f);
     gm()->TrainOnTrack->BroadcastMessage("RepositionLiver");
     accel->gameObject()->BroadcastMessage("RepositionLiver");
     EXPECT_FLOAT_EQ(accel->rotationX, 15.0f);
@@ -155,11 +155,11 @@ TEST_F(CabTest, RepositionPutsTheLeverAtTheThrottleAtOnce) {
 TEST_F(CabTest, ADisabledLeverIgnoresTheFinger) {
     OpenCab();
     game::AccelLiver::enabled = false;
-    gm()->Controls.throttle = 0.3f;
+    gm()->Controls.SetThrottle(0.3f);
     Press(On(accel));
     EXPECT_FALSE(accel->dragging);
     EXPECT_FALSE(game::EngineController::mouseOverUI);
-    EXPECT_FLOAT_EQ(gm()->Controls.throttle, 0.3f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.3f);
 }
 
 TEST_F(CabTest, PickingTheLeverWhileBrakingReleasesTheBrake) {
@@ -173,18 +173,18 @@ TEST_F(CabTest, PickingTheLeverWhileBrakingReleasesTheBrake) {
 
 TEST_F(CabTest, HoldingTheBrakeHandleKeepsTheThrottleShutAndTheLeverReturnsToRest) {
     OpenCab();
-    gm()->Controls.throttle = 0.5f;
+    gm()->Controls.SetThrottle(0.5f);
     accel->RepositionLiver();
     ASSERT_NEAR(leverAngleFromRest(), 30.0f, 0.01f);
 
     Press(On(brake));
     EXPECT_TRUE(gm()->Controls.brake);
-    EXPECT_EQ(gm()->Controls.throttle, 0.0f);
+    EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
     EXPECT_TRUE(brakeAnim->GetBool("Breaking"));
     EXPECT_TRUE(game::EngineController::mouseOverUI);
     EXPECT_TRUE(Logged("Break"));
     Frames(120);
-    EXPECT_EQ(gm()->Controls.throttle, 0.0f);
+    EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
     EXPECT_EQ(accel->rotationX, 0.0f);
     EXPECT_LT(leverAngleFromRest(), 0.5f);
 
@@ -391,7 +391,7 @@ TEST_F(ScreenControlsTest, TheThrottleSliderDrivesTheWheels) {
     OpenPanel();
     throttle->SetValue(0.7f);
     Frames(2);
-    EXPECT_FLOAT_EQ(gm()->Controls.throttle, 0.7f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.7f);
     EXPECT_FLOAT_EQ(throttle->GetComponent<game::AccelSlider>()->throttle(), 0.7f);
     for (auto* w : train.wheels) EXPECT_FLOAT_EQ(w->TrainSpeed, 0.7f * 80);
     Frames(60);
@@ -413,7 +413,7 @@ TEST_F(ScreenControlsTest, TheSliderShowsTheThrottleWhicheverControlSetIt) {
     gm()->ReleaseBreak();
     throttle->SetValue(0.5f);
     Frames(1);
-    EXPECT_FLOAT_EQ(gm()->Controls.throttle, 0.5f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f);
 }
 
 // The brake button brakes at any throttle, coasting too, until it is let go.
@@ -425,7 +425,7 @@ TEST_F(ScreenControlsTest, TheBrakeButtonBrakesAtAnyThrottleUntilLetGo) {
         gm()->HaltBreak();
         Frames(30);
         EXPECT_TRUE(gm()->Controls.brake) << "from throttle " << start;
-        EXPECT_EQ(gm()->Controls.throttle, 0.0f);
+        EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
         gm()->ReleaseBreak();
         Frames(1);
         EXPECT_FALSE(gm()->Controls.brake);
