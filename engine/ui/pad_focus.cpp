@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/backend.h"
@@ -23,6 +24,7 @@ constexpr float kRepeatEvery = 0.2f;
 
 struct State {
     Handle<GameObject> focus;
+    Handle<GameObject> logged;  // the focus last written to the log
     bool visible = false;
     int claimedFrame = std::numeric_limits<int>::min();
     glm::ivec2 heldDir{0};
@@ -168,6 +170,10 @@ void PadFocus::Process() {
             s.focus = to;
             at = find(all, to);
         }
+    }
+    if (s.focus.get() != s.logged.get()) {
+        s.logged = s.focus;
+        if (GameObject* f = s.focus.get()) Debug::Log("Pad focus " + f->name);
     }
     if (a && at && !s.pressing) {
         s.pressing = true;

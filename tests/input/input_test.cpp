@@ -108,9 +108,9 @@ namespace engine {
 namespace {
 
 TEST_F(InputFrames, PadButtonsHaveOneEdgeAFrameAndAxesKeepTheirValue) {
+    Input::InjectPadAxis("righttrigger", 0.8f);
     Input::InjectPadButton("a", true);
     Input::InjectPadButton("a", false);
-    Input::InjectPadAxis("righttrigger", 0.8f);
     frame();
     EXPECT_TRUE(Input::GetPadButtonDown("a"));
     EXPECT_TRUE(Input::GetPadButton("a"));

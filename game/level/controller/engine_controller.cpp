@@ -256,6 +256,13 @@ void EngineController::Awake() {
 }
 
 void EngineController::Start() {
+    // A finger's (or a key's, a pad's) move of the on-screen slider sets the throttle, in every view.
+    if (engine::Slider* slider = AccelSlider.get()) {
+        engine::Handle<EngineController> self(this);
+        sliderListener_ = slider->onValueChanged.AddListener([self](float value) {
+            if (EngineController* me = self.get()) me->Controls.SetThrottle(value);
+        });
+    }
     TotalXP = 0;
     LevelStars = 0;
     curSpeedLimit = 50;
@@ -269,7 +276,11 @@ void EngineController::Start() {
     outside::SendAnalytics("InGame:Start");
 }
 
-void EngineController::OnDestroy() { instance.KeepCopyOf(this); }
+void EngineController::OnDestroy() {
+    if (engine::Slider* slider = AccelSlider.get(); slider && sliderListener_) slider->onValueChanged.RemoveListener(sliderListener_);
+    sliderListener_ = 0;
+    instance.KeepCopyOf(this);
+}
 
 int EngineController::AssignCurLevel() {
     const std::string name = engine::SceneManager::GetActiveScene().name;

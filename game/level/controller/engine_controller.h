@@ -179,6 +179,7 @@ public:
 
 private:
     void ShowNextCamIcon();
+    int sliderListener_ = 0;
     // What a pause found, given back on resume.
     float resumeTimeScale_ = 1;
     Gamestate resumeState_ = Gamestate::Active;

@@ -62,8 +62,12 @@ void AccelLiver::Awake() {
 }
 
 void AccelLiver::Update() {
-    if (!enabled) return;
     EngineController* gm = Controller.get();
+    if (!enabled) {
+        // Out of the cab the lever still stands for the throttle the other controls set.
+        if (gm) rotationX = gm->Controls.throttle() * (max - min);
+        return;
+    }
     if (!gm) return;
 
     contract::DriverControls& controls = gm->Controls;

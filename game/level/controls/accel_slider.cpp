@@ -15,18 +15,6 @@ void AccelSlider::Start() {
     if (engine::GameObject* gm = engine::GameObject::Find("GameManager"))
         Controller = gm->GetComponent<EngineController>();
     if (!mySlider) mySlider = GetComponent<engine::Slider>();
-    if (engine::Slider* s = slider()) {
-        engine::Handle<AccelSlider> self(this);
-        listener_ = s->onValueChanged.AddListener([self](float value) {
-            if (AccelSlider* me = self.get())
-                if (EngineController* gm = me->controller()) gm->Controls.SetThrottle(value);
-        });
-    }
-}
-
-void AccelSlider::OnDestroy() {
-    if (engine::Slider* s = slider(); s && listener_) s->onValueChanged.RemoveListener(listener_);
-    listener_ = 0;
 }
 
 // After the frame's controls have run, so the slider shows where they left the throttle.

@@ -1,6 +1,8 @@
 #pragma once
 // Beside the on-screen throttle slider: a finger's move of the slider sets the driver's throttle,
-// in every view, and otherwise the slider shows the throttle that the controls hold (set by the
+// in every view (the controller listens to the slider from the level's start, so no move is
+// missed while this panel has not started yet), and otherwise the slider shows the throttle that
+// the controls hold (set by the
 // cab lever, a key, a game controller or a stop), so it never shows another value than the train
 // runs on.
 #include "engine/core/mono_behaviour.h"
@@ -17,7 +19,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // The throttle and brake the slider stands for (reported as "Accel" and "Breaking").
     float throttle() const;
@@ -26,7 +27,6 @@ public:
 private:
     engine::Slider* slider() const;
     EngineController* controller() const;
-    int listener_ = 0;
 };
 
 }  // namespace game

@@ -388,9 +388,9 @@ TEST_P(HornZoneTest, TheHornHeldInTheZoneEarnsXpAndSilenceCostsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Horn, HornZoneTest,
-                         ::testing::Values(HornCase{true, 0, 250, "+250XP", false},
-                                           HornCase{false, 160, 60, "-100XP", true},
-                                           HornCase{false, 60, 0, "-100XP", true}));
+                         ::testing::Values(HornCase{true, 0, 250, "+250XP Horn at the crossing", false},
+                                           HornCase{false, 160, 60, "-100XP No horn at the crossing", true},
+                                           HornCase{false, 60, 0, "-100XP No horn at the crossing", true}));
 
 struct GroundCase {
     bool trigger;  // the ground is a trigger volume rather than solid scenery
