@@ -1,5 +1,6 @@
 #include "engine/ui/pad_focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -25,8 +26,10 @@ constexpr float kRepeatEvery = 0.2f;
 struct State {
     Handle<GameObject> focus;
     Handle<GameObject> logged;  // the focus last written to the log
+    std::vector<Handle<GameObject>> seen;  // the pressable widgets when last looked
     bool visible = false;
-    int claimedFrame = std::numeric_limits<int>::min();
+    bool everClaimed = false;
+    int claimedFrame = 0;
     glm::ivec2 heldDir{0};
     double nextRepeat = 0;
     bool pressing = false;  // a press by A is on, at `pressAt`
@@ -123,9 +126,16 @@ void endPress() {
 
 }  // namespace
 
-void PadFocus::Claim() { S().claimedFrame = Time::frameCount(); }
+void PadFocus::Claim() {
+    S().everClaimed = true;
+    S().claimedFrame = Time::frameCount();
+}
 
-bool PadFocus::claimed() { return Time::frameCount() - S().claimedFrame <= 1; }
+bool PadFocus::claimed() {
+    if (!S().everClaimed) return false;
+    const long since = long(Time::frameCount()) - long(S().claimedFrame);
+    return since >= 0 && since <= 1;
+}
 
 GameObject* PadFocus::focused() { return S().focus.get(); }
 
@@ -134,8 +144,11 @@ bool PadFocus::visible() { return S().visible && !claimed() && S().focus; }
 void PadFocus::Process() {
     State& s = S();
     if (claimed()) {
+        // Back on the screens the focus starts afresh, on what is on top then.
         endPress();
         s.heldDir = glm::ivec2(0);
+        s.focus = {};
+        s.seen.clear();
         return;
     }
     // A finger (or the mouse) hides the ring until the pad is used again.
@@ -159,12 +172,23 @@ void PadFocus::Process() {
 
     const std::vector<Candidate> all = candidates();
     const Candidate* at = find(all, s.focus.get());
-    if (!at) {
-        s.focus = topmost(all);
+    // A pop-up that opens over the focus takes it: the highest new widget above the focus.
+    const long rank = at ? UI::DrawRank(at->go) : -1;
+    GameObject* opened = nullptr;
+    long openedRank = rank;
+    for (const Candidate& c : all) {
+        const bool known = std::any_of(s.seen.begin(), s.seen.end(), [&](const Handle<GameObject>& h) { return h.get() == c.go; });
+        if (long r = UI::DrawRank(c.go); !known && r > openedRank) openedRank = r, opened = c.go;
+    }
+    s.seen.clear();
+    for (const Candidate& c : all) s.seen.emplace_back(c.go);
+    const bool used = step || a;
+    if (!at || opened) {
+        s.focus = opened ? opened : topmost(all);
         at = find(all, s.focus.get());
         step = false;  // the first push shows where the focus is
     }
-    if (step || a) s.visible = true;
+    if (used) s.visible = true;
     if (step && at) {
         if (GameObject* to = next(all, *at, glm::vec2(dir))) {
             s.focus = to;

@@ -107,8 +107,8 @@ TEST_F(PadFocusTest, BIsTheBackKey) {
 
 TEST_F(PadFocusTest, AClaimedPadLeavesTheScreensAlone) {
     padTap("dpright");
-    ASSERT_TRUE(PadFocus::visible());
-    const std::string before = focusName();
+    padTap("dpright");
+    ASSERT_EQ(focusName(), "Right");
     int claims = 0;
     const int hook = World::Get().AddHook(FrameHook::Render, [&] {
         PadFocus::Claim();
@@ -120,11 +120,14 @@ TEST_F(PadFocusTest, AClaimedPadLeavesTheScreensAlone) {
     padTap("dpdown");
     padTap("a");
     padTap("b");
-    EXPECT_EQ(focusName(), before);
+    EXPECT_EQ(focusName(), "") << "the focus is let go while the pad drives";
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_FALSE(Input::GetKeyDown("Escape"));
     World::Get().RemoveHook(hook);
     EXPECT_GT(claims, 0);
+    Frames(2);
+    EXPECT_EQ(focusName(), "Below") << "back on the screens the focus shows again, on what is on top";
+    EXPECT_TRUE(PadFocus::visible());
 }
 
 TEST_F(PadFocusTest, AFingerHidesTheRingUntilThePadIsUsedAgain) {

@@ -9,6 +9,7 @@
 #include "engine/render/components.h"
 #include "engine/time/time.h"
 #include "engine/ui/pad_focus.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/level/controls/accel_liver.h"
 #include "game/level/controls/break3d.h"
@@ -127,8 +128,8 @@ void KeyboardDriving::Update() {
     // controls while it rests.
     const float trigger = engine::Input::GetPadAxis("righttrigger");
     if (std::abs(trigger - trigger_) >= kTriggerMoved || (trigger != trigger_ && (trigger == 0 || trigger == 1))) {
-        trigger_ = trigger;
-        throttleTo(*gm, trigger);
+        // Taken once the throttle control is on the screen again (not during a station shot).
+        if (throttleTo(*gm, trigger)) trigger_ = trigger;
     }
 
     // Throttle: a notch on the press, then more while held.
@@ -170,24 +171,34 @@ void KeyboardDriving::throttle(EngineController& gm, int dir) {
     if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(gm.Controls.throttle() + step);
 }
 
-void KeyboardDriving::throttleTo(EngineController& gm, float value) {
-    if (!hudShown(gm)) return;
+bool KeyboardDriving::throttleTo(EngineController& gm, float value) {
+    if (!hudShown(gm)) return false;
     engine::Slider* slider = gm.AccelSlider.get();
     if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) {
         slider->SetValue(value);
-        return;
+        return true;
     }
     if (inCab(gm)) {
         AccelLiver* lever = onTrain<AccelLiver>(gm);
         engine::Camera* cam = FindDriverCam();
-        if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) lever->Step(value - gm.Controls.throttle());
+        if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) {
+            lever->Step(value - gm.Controls.throttle());
+            return true;
+        }
     }
+    return false;
 }
 
+// A tap on the door button where a finger would tap it: its release also lets off the brake that
+// the stop set, as every touch release does.
 void KeyboardDriving::door(EngineController& gm) {
     engine::GameObject* go = gm.DoorButton.get();
     engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
-    if (button && go->activeInHierarchy() && button->IsInteractable()) button->Press();
+    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!button || !rt || !go->activeInHierarchy() || !button->IsInteractable()) return;
+    const glm::vec2 at = rt->screenRect().center();
+    engine::Input::InjectPointer(0, true, at);
+    engine::Input::InjectPointer(0, false, at);
 }
 
 void KeyboardDriving::brake(EngineController& gm, bool on) {

@@ -46,7 +46,7 @@ public:
 
 private:
     void throttle(EngineController& gm, int dir);
-    void throttleTo(EngineController& gm, float value);
+    bool throttleTo(EngineController& gm, float value);
     void door(EngineController& gm);
     bool padDrives(const EngineController& gm) const;
     void brake(EngineController& gm, bool on);
