@@ -21,6 +21,7 @@ void RegisterLevelReport() {
     // The throttle's on-screen slider and the running cab's lever, which show the one throttle.
     RegisterReportedClass("AccelSlider");
     RegisterReportedClass("AccelLiver");
+    RegisterReportedClass("TurnSlider");  // its thumb shows where the points are set
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
     RegisterReportedClass("FreeGiftCountDown", [] { return game::FreeGiftCountDown::instance.get(); });
     RegisterReportedClass("LanguageHandler");
