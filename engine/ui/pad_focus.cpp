@@ -47,7 +47,7 @@ bool isFrom(GameObject* hit, GameObject* widget) {
 }
 
 // A widget a finger could press now: shown, interactable, not a slider (those are dragged), and
-// on top at its own centre.
+// on top at its own centre, on the screen.
 bool pressable(Selectable* s, glm::vec2& centre) {
     GameObject* go = s->gameObject();
     if (!s->isActiveAndEnabled() || !s->IsInteractable() || go->GetComponent<Slider>()) return false;
@@ -56,6 +56,8 @@ bool pressable(Selectable* s, glm::vec2& centre) {
     const UIRect r = rt->screenRect();
     if (r.width <= 0 || r.height <= 0) return false;
     centre = r.center();
+    // On the screen: a panel slid out of view keeps its buttons, out of reach.
+    if (centre.x < 0 || centre.y < 0 || centre.x > float(Screen::width()) || centre.y > float(Screen::height())) return false;
     return isFrom(UI::Raycast(centre), go);
 }
 
