@@ -2,6 +2,7 @@
 // presses the focused one through the pointer path, B is the back key, and a claimed pad leaves
 // the screens alone.
 #include "engine/ui/canvas_group.h"
+#include "engine/render/backend.h"
 #include "engine/ui/pad_focus.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -128,6 +129,33 @@ TEST_F(PadFocusTest, AClaimedPadLeavesTheScreensAlone) {
     Frames(2);
     EXPECT_EQ(focusName(), "Below") << "back on the screens the focus shows again, on what is on top";
     EXPECT_TRUE(PadFocus::visible());
+}
+
+// The ring drawn over every canvas: the overlay with the highest order draws a frame just outside
+// the focused button, and nothing while the ring is hidden.
+TEST_F(PadFocusTest, TheRingFramesTheFocusedButtonOnTop) {
+    auto ring = [] {
+        DrawList2D list;
+        int top = -1;
+        const OverlaySource* source = nullptr;
+        for (const auto& [id, o] : Graphics::overlays())
+            if (o.order > top) top = o.order, source = &o;
+        if (source) source->fill(list, 1280, 800);
+        return list;
+    };
+    EXPECT_TRUE(ring().vertices.empty()) << "no ring before the pad is used";
+    padTap("dpright");
+    ASSERT_EQ(focusName(), "Below");
+    const Box b = VertexBounds(ring());
+    const UIRect r = below->GetComponent<RectTransform>()->screenRect();
+    ASSERT_FALSE(b.empty);
+    EXPECT_LT(b.min.x, r.x);
+    EXPECT_LT(b.min.y, r.y);
+    EXPECT_GT(b.max.x, r.x + r.width);
+    EXPECT_GT(b.max.y, r.y + r.height);
+    EXPECT_LT(b.max.x - b.min.x, r.width + 40) << "close around the button";
+    Tap({10, 10});
+    EXPECT_TRUE(ring().vertices.empty()) << "a finger hides it";
 }
 
 TEST_F(PadFocusTest, AFingerHidesTheRingUntilThePadIsUsedAgain) {
