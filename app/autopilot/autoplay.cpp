@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -65,6 +66,21 @@ std::string parse(const std::vector<std::string>& args, AutoplayArgs& a) {
     if (a.level == 0) return "which level? (--level N)";
     return {};
 }
+
+// A private data folder for one run, removed afterwards.
+struct TempDataFolder {
+    std::string path;
+    TempDataFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "railrun-autoplay-XXXXXX").string();
+        if (char* p = mkdtemp(tmpl.data())) path = p;
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+};
 
 const char* failName(game::FailType f) {
     switch (f) {
@@ -147,6 +163,15 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     }
     RunOptions run = options;
     run.headless = true;
+    // Never the player's own saved game: without --data-dir the run gets a folder of its own.
+    TempDataFolder temp;
+    if (run.dataDir.empty()) {
+        if (temp.path.empty()) {
+            std::fprintf(stderr, "railrun autoplay: cannot make a temporary data folder\n");
+            return 2;
+        }
+        run.dataDir = temp.path;
+    }
     if (!Runtime::Init(run)) return 2;
     const std::string scene = content::LevelSceneName(a.level);
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {

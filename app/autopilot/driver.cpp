@@ -407,7 +407,7 @@ void Driver::throttleTo(float accel, bool cab, double now) {
         return;
     }
     // The cab lever: pushed up or pulled back while held, as far as wanted.
-    const float diff = accel - gm->Accel;
+    const float diff = accel - gm->Controls.throttle();
     if (finger_.down && finger_.use == Use::Lever) {
         // A grip that missed the lever (it moved, or was not there yet) is let go and tried again.
         game::TrainSelfControll* train = liveTrain();
@@ -445,12 +445,6 @@ void Driver::brake(bool cab, double now) {
         glm::vec2 p;
         if (cabPoint("Break3D", p)) press(p, Use::CabBrake, now);
         activity_ = "cab brake";
-        return;
-    }
-    // The brake button only brakes with some throttle on; open it a little first.
-    engine::Slider* slider = gm->AccelSlider.get();
-    if (slider && slider->value <= 0.1f) {
-        throttleTo(0.2f, false, now + 1);
         return;
     }
     GameObject* b = named(gm->UIControlles.get(), "HaltBreak");
@@ -511,10 +505,10 @@ void Driver::drive(double now) {
         if (cab) {
             if (finger_.down && finger_.use == Use::CabPoints) {
                 moveTo(finger_.origin + glm::vec2((s.left ? -0.05f : 0.05f) * float(engine::Screen::width()), 0));
-                if (gm->LeftTurn == s.left && gm->RightTurn == !s.left) lift();
+                if (gm->Controls.left() == s.left && gm->Controls.right() == !s.left) lift();
                 return;
             }
-            if (gm->LeftTurn == s.left && gm->RightTurn == !s.left) break;
+            if (gm->Controls.left() == s.left && gm->Controls.right() == !s.left) break;
             if (finger_.down) {
                 lift();
                 return;

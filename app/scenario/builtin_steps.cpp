@@ -185,6 +185,61 @@ void RegisterBuiltins() {
         return true;
     });
 
+    // A game controller: {"axis": NAME, "value": v} (kept until changed) or {"button": NAME}
+    // (pressed this frame) with "hold": s (held that long) or "down": b (pressed or let go).
+    RegisterStep("pad", [](Run& run, const nlohmann::json& v, std::string& why) {
+        const char* usage =
+            "pad wants {\"axis\": NAME, \"value\": v} or {\"button\": NAME} with \"hold\": s or \"down\": b (SDL's "
+            "game-controller names)";
+        if (!v.is_object()) {
+            why = usage;
+            return false;
+        }
+        if (v.contains("axis")) {
+            const nlohmann::json& axis = v["axis"];
+            const nlohmann::json value = v.value("value", nlohmann::json());
+            if (!axis.is_string() || !engine::Input::IsPadAxisName(axis.get<std::string>()) || !value.is_number()) {
+                why = std::string(usage) + "; axes: leftx lefty rightx righty lefttrigger righttrigger";
+                return false;
+            }
+            engine::Input::InjectPadAxis(axis.get<std::string>(), value.get<float>());
+            settleInput(run);
+            return true;
+        }
+        const nlohmann::json button = v.value("button", nlohmann::json());
+        if (!button.is_string() || !engine::Input::IsPadButtonName(button.get<std::string>())) {
+            why = std::string(usage) +
+                  "; buttons: a b x y back guide start leftstick rightstick leftshoulder rightshoulder dpup dpdown "
+                  "dpleft dpright";
+            return false;
+        }
+        const std::string name = button.get<std::string>();
+        if (v.contains("down")) {
+            if (!v["down"].is_boolean()) {
+                why = "pad \"down\" is true or false";
+                return false;
+            }
+            engine::Input::InjectPadButton(name, v["down"].get<bool>());
+            settleInput(run);
+            return true;
+        }
+        double hold = 0;
+        if (v.contains("hold")) {
+            if (!v["hold"].is_number() || v["hold"].get<double>() < 0) {
+                why = "pad \"hold\" wants seconds";
+                return false;
+            }
+            hold = v["hold"].get<double>();
+        }
+        engine::Input::InjectPadButton(name, true);
+        settleInput(run);
+        run.Frames(framesFor(run, hold));
+        if (run.quit) return true;
+        engine::Input::InjectPadButton(name, false);
+        settleInput(run);
+        return true;
+    });
+
     RegisterStep("app", [](Run& run, const nlohmann::json& v, std::string& why) {
         std::string what = v.is_string() ? v.get<std::string>() : "";
         if (what == "pause") engine::World::Get().ApplicationPause(true);

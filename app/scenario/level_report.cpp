@@ -1,6 +1,6 @@
-// The driving level's classes in the scenario report: the controller, its clock and the running
-// train. After the level scene has closed, the copies that the classes' static `instance` kept
-// stand in for them (the result screens read the same values).
+// The driving level's classes in the scenario report: the controller, its clock, the running
+// train and its throttle controls. After the level scene has closed, the copies that the
+// classes' static `instance` kept stand in for them (the result screens read the same values).
 #include "app/scenario/scenario.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
@@ -18,6 +18,10 @@ void RegisterLevelReport() {
     RegisterReportedClass("EngineController", [] { return game::EngineController::instance.get(); });
     RegisterReportedClass("Timer", [] { return game::Timer::instance.get(); });
     RegisterReportedClass("TrainSelfControll", [] { return game::TrainSelfControll::instance.get(); });
+    // The throttle's on-screen slider and the running cab's lever, which show the one throttle.
+    RegisterReportedClass("AccelSlider");
+    RegisterReportedClass("AccelLiver");
+    RegisterReportedClass("TurnSlider");  // its thumb shows where the points are set
     RegisterReportedClass("ObjectivePopUp", [] { return game::ObjectivePopUp::instance.get(); });
     RegisterReportedClass("FreeGiftCountDown", [] { return game::FreeGiftCountDown::instance.get(); });
     RegisterReportedClass("LanguageHandler");

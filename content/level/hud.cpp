@@ -205,6 +205,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
     gm.CamBtn = camButton->GetComponent<engine::Image>();
     engine::Button* pause = roundButton("PauseGame", hud, {1, 1}, {-180, -70}, 84, icons::Pause());
     pause->onClick.AddCall(gameManager, "PauseGame", true);
+    gm.PauseButton = pause->gameObject();
 
     // Horn and door, on the right where the thumb rests; the horn sounds while held.
     engine::Button* horn = roundButton("HornAction", hud, {1, 0}, {-90, 250}, 130, icons::Horn());
@@ -223,7 +224,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
     doorFace->gameObject()->SetActive(false);
     gm.DoorButton = doorFace->gameObject();
 
-    // ---- the on-screen driving controls (every view but the cab) ----
+    // ---- the on-screen driving controls (live in every view, the cab's too) ----
     GameObject* controls = rect("UIControlles", canvasObj, {0, 0}, {0, 0}, {0, 0});
     controls->GetComponent<engine::RectTransform>()->Stretch();
     gm.UIControlles = controls;
@@ -250,11 +251,13 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
         gm.AccelSlider = slider;
     }
     {
-        // Brake: held down to brake (it takes effect on the press and lasts until the release).
+        // Brake: held down to brake, at any throttle (it takes effect on the press and lasts until
+        // the release).
         engine::Button* brake = roundButton("HaltBreak", controls, {0, 0}, {220, 170}, 130, icons::Brake());
         auto* ev = brake->gameObject()->AddComponent<engine::EventTrigger>();
         ev->Add(engine::EventTriggerType::PointerDown, {gameManager, "HaltBreak", {}});
         ev->Add(engine::EventTriggerType::PointerUp, {gameManager, "StopBreakSound", {}});
+        ev->Add(engine::EventTriggerType::PointerUp, {gameManager, "ReleaseBreak", {}});
     }
     {
         // Points: a horizontal slider in the left half of the screen, held to one side.

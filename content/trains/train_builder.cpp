@@ -51,6 +51,7 @@ constexpr float kWheelRadius = 0.5f;
 constexpr float kAxleHeight = kRailTop + kWheelRadius;
 constexpr float kHalfGauge = 0.7175f;
 constexpr float kFloor = 1.55f;   // the cars' floor, the same as the platforms' edge height
+constexpr float kDialX = 0.7f;  // the cab's speed dial, across the desk (the driver sits at 0.65)
 constexpr float kLocoLength = 17.0f;
 constexpr float kCoachLength = 20.0f;
 constexpr float kGap = 1.0f;
@@ -263,9 +264,10 @@ Cab buildCab(GameObject* engineBody, const Palette& pal) {
             vec3(0, 2.0f, 6.2f), panel * 1.2f);  // sloping desk under the windscreen
     AddBox(*inside, {0.45f, kFloor, 4.1f}, {0.85f, 2.1f, 4.5f}, floor);  // seat
     AddBox(*inside, {0.45f, 2.1f, 4.45f}, {0.85f, 2.7f, 4.55f}, floor);
-    // The dial's face, lying on the desk.
+    // The dial's face, lying on the desk between the throttle and the brake, in front of the
+    // driver: clear of the on-screen controls at the left, which stay live in the cab view.
     AddShape(*inside, engine::Meshes::Cylinder(0.16f, 0.02f, 20),
-             glm::rotate(At({-0.35f, 2.885f, 5.71f}), -std::atan2(0.33f, 0.55f), vec3(1, 0, 0)), vec4(0.92f, 0.92f, 0.88f, 1));
+             glm::rotate(At({kDialX, 2.885f, 5.71f}), -std::atan2(0.33f, 0.55f), vec3(1, 0, 0)), vec4(0.92f, 0.92f, 0.88f, 1));
     MeshObject("CabInside", inside, pal.painted, et);
 
     // Driver's eye on the right-hand seat, looking down the line and onto the desk.
@@ -308,7 +310,7 @@ Cab buildCab(GameObject* engineBody, const Palette& pal) {
     // turn about its forward axis goes clockwise as the driver sees it.
     const vec3 deskUp = glm::normalize(vec3(0, 0.33f, 0.55f));
     const vec3 towardDriver = glm::normalize(vec3(0, 0.55f, -0.33f));
-    const vec3 dialAt(-0.35f, 2.895f, 5.71f);
+    const vec3 dialAt(kDialX, 2.895f, 5.71f);
     GameObject* dial = child("SpeedDial", et, dialAt);
     dial->transform()->LookAt(et->TransformPoint(dialAt + towardDriver), et->TransformDirection(deskUp));
     GameObject* needle = child("SpeedNeedle", dial->transform(), {0, 0, 0.012f});

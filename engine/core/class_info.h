@@ -140,6 +140,22 @@ public:
         return *this;
     }
 
+    // A field kept elsewhere than in a member of its own (a record the class holds), read and
+    // written through the class: getter(const C&) -> V, setter(C&, V).
+    template <class V, class Get, class Set>
+    ClassBuilder& Property(const std::string& name, Get getter, Set setter) {
+        info_.fields.push_back(FieldInfo{
+            name,
+            [getter](const Component& c) { return FieldTraits<V>::ToJson(getter(static_cast<const C&>(c))); },
+            [setter](Component& c, const nlohmann::json& j) {
+                V value{};
+                if (!FieldTraits<V>::FromJson(j, value)) return false;
+                setter(static_cast<C&>(c), value);
+                return true;
+            }});
+        return *this;
+    }
+
     template <class R>
     ClassBuilder& Op(const std::string& name, R (C::*method)()) {
         info_.ops[name] = OpInfo{name, 0, [method](Component& c, const Arg&) {

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 struct Event {
-    enum Kind { TouchEv, PointerButton, PointerMove, Key } kind = TouchEv;
+    enum Kind { TouchEv, PointerButton, PointerMove, Key, PadButton, PadAxis } kind = TouchEv;
     int id = 0;  // touch id or mouse button
     TouchPhase phase = TouchPhase::Began;
     bool down = false;
@@ -30,7 +30,20 @@ struct State {
     bool up[3] = {false, false, false};
     glm::vec2 mouse{0.0f};
     std::set<std::string> keys, keysDown, keysUp;
+    std::set<std::string> pad, padDown, padUp;
+    std::map<std::string, float> axes;
 };
+
+const std::set<std::string>& padButtonNames() {
+    static const std::set<std::string> names = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+                                                "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+    return names;
+}
+
+const std::set<std::string>& padAxisNames() {
+    static const std::set<std::string> names = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+    return names;
+}
 
 State& S() {
     static State s;
@@ -58,6 +71,16 @@ glm::vec2 Input::mousePosition() { return S().mouse; }
 bool Input::GetKeyDown(const std::string& k) { return S().keysDown.count(k) != 0; }
 bool Input::GetKey(const std::string& k) { return S().keys.count(k) != 0; }
 bool Input::GetKeyUp(const std::string& k) { return S().keysUp.count(k) != 0; }
+bool Input::GetPadButtonDown(const std::string& b) { return S().padDown.count(b) != 0; }
+bool Input::GetPadButton(const std::string& b) { return S().pad.count(b) != 0; }
+bool Input::GetPadButtonUp(const std::string& b) { return S().padUp.count(b) != 0; }
+float Input::GetPadAxis(const std::string& a) {
+    auto it = S().axes.find(a);
+    return it == S().axes.end() ? 0.0f : it->second;
+}
+bool Input::IsPadButtonName(const std::string& name) { return padButtonNames().count(name) != 0; }
+bool Input::IsPadAxisName(const std::string& name) { return padAxisNames().count(name) != 0; }
+
 bool Input::anyKeyDown() { return !S().keysDown.empty() || S().down[0] || S().down[1] || S().down[2]; }
 
 void Input::InjectTouch(int id, TouchPhase phase, glm::vec2 position) {
@@ -98,6 +121,23 @@ void Input::InjectKeyTap(const std::string& key) {
     InjectKey(key, false);
 }
 
+void Input::InjectPadButton(const std::string& button, bool down) {
+    Event e;
+    e.kind = Event::PadButton;
+    e.key = button;
+    e.down = down;
+    S().queue.push_back(e);
+}
+
+void Input::InjectPadAxis(const std::string& axis, float value) {
+    Event e;
+    e.kind = Event::PadAxis;
+    e.key = axis;
+    const bool trigger = axis == "lefttrigger" || axis == "righttrigger";
+    e.pos.x = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    S().queue.push_back(e);
+}
+
 bool Input::HasPendingEvents() { return !S().queue.empty(); }
 
 void Input::BeginFrame() {
@@ -106,6 +146,8 @@ void Input::BeginFrame() {
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
     s.keysDown.clear();
     s.keysUp.clear();
+    s.padDown.clear();
+    s.padUp.clear();
     for (auto it = s.active.begin(); it != s.active.end();) {
         TouchPhase p = it->second.touch.phase;
         if (p == TouchPhase::Ended || p == TouchPhase::Canceled) it = s.active.erase(it);
@@ -118,12 +160,25 @@ void Input::BeginFrame() {
     }
 
     // Apply queued events until one would be a second edge for the same pointer or key.
-    std::set<std::string> edgedKeys;
+    std::set<std::string> edgedKeys, edgedPad;
     std::set<int> edgedTouches;
     bool edgedButton[3] = {false, false, false};
     while (!s.queue.empty()) {
         Event& e = s.queue.front();
-        if (e.kind == Event::Key) {
+        if (e.kind == Event::PadAxis) {
+            s.axes[e.key] = e.pos.x;
+        } else if (e.kind == Event::PadButton) {
+            if (edgedPad.count(e.key)) break;
+            if (e.down && !s.pad.count(e.key)) {
+                s.pad.insert(e.key);
+                s.padDown.insert(e.key);
+                edgedPad.insert(e.key);
+            } else if (!e.down && s.pad.count(e.key)) {
+                s.pad.erase(e.key);
+                s.padUp.insert(e.key);
+                edgedPad.insert(e.key);
+            }
+        } else if (e.kind == Event::Key) {
             if (edgedKeys.count(e.key)) break;
             if (e.down && !s.keys.count(e.key)) {
                 s.keys.insert(e.key);

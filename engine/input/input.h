@@ -1,5 +1,5 @@
 #pragma once
-// Touches, the primary pointer and keys, as the game reads them each frame.
+// Touches, the primary pointer, keys and a game controller, as the game reads them each frame.
 //
 // Devices (the window, the scenario runner, tests) inject events at any time; the frame loop
 // applies them before Update, at most one press or release per pointer and key each frame, so
@@ -58,6 +58,16 @@ public:
     static bool GetKey(const std::string& key);
     static bool GetKeyUp(const std::string& key);
     static bool anyKeyDown();
+    // A game controller, by SDL's game-controller names. Buttons: "a b x y back guide start
+    // leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft dpright". Axes: "leftx
+    // lefty rightx righty" from -1 to 1 (y grows downward, as SDL reports it) and "lefttrigger
+    // righttrigger" from 0 to 1. Every connected controller feeds the same one pad.
+    static bool GetPadButtonDown(const std::string& button);
+    static bool GetPadButton(const std::string& button);
+    static bool GetPadButtonUp(const std::string& button);
+    static float GetPadAxis(const std::string& axis);
+    static bool IsPadButtonName(const std::string& name);
+    static bool IsPadAxisName(const std::string& name);
 
     // Injection
     static void InjectTouch(int id, TouchPhase phase, glm::vec2 position);
@@ -65,6 +75,9 @@ public:
     static void InjectPointerMove(glm::vec2 position);
     static void InjectKey(const std::string& key, bool down);
     static void InjectKeyTap(const std::string& key);
+    // An axis keeps its value until changed; a button is pressed until released.
+    static void InjectPadButton(const std::string& button, bool down);
+    static void InjectPadAxis(const std::string& axis, float value);
 
     // Frame loop
     static void BeginFrame();

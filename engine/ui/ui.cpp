@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -206,11 +207,14 @@ long UI::DrawRank(const GameObject* go) {
 void UI::Install() {
     State& s = S();
     EventSystem::Reset();
+    PadFocus::Reset();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
         UpdateLayout();
         EventSystem::Process();
+        PadFocus::Process();
     });
+    PadFocus::InstallOverlay();
     Graphics::SetTextMeshSource([](const TextMesh& tm) { return detail::TextMeshGeometry(tm); });
 }
 
@@ -220,6 +224,8 @@ void UI::Uninstall() {
     s.hook = 0;
     Graphics::SetTextMeshSource({});
     EventSystem::Reset();
+    PadFocus::RemoveOverlay();
+    PadFocus::Reset();
 }
 
 bool UI::installed() { return S().hook != 0; }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,33 @@ TEST_F(ScenarioCli, EveryRunWithoutADataFolderStartsFresh) {
     Result b = run("scenario " + second.string());
     ASSERT_EQ(b.status, 0);
     EXPECT_FALSE(nlohmann::json::parse(b.out)["store"].contains("TotalMoney"));
+}
+
+// The built-in driver never plays on the player's own saved game: without --data-dir it gets a
+// folder of its own (removed afterwards); with one it plays there.
+TEST_F(ScenarioCli, AutoplayWithoutADataFolderLeavesThePlayersGameAlone) {
+    const fs::path home = dir / "home";
+    const std::string env = "XDG_DATA_HOME=" + home.string() + " ";
+    // The player's game: some coins saved by an ordinary run.
+    auto seed = write("seed.json", R"({"store": {"TotalMoney": 70}, "settings": {"hub": {"NextScene": ""}}, "steps": [{"frames": 1}]})");
+    std::string cmd = env + std::string(RAILRUN_BINARY) + " scenario " + seed.string() + " --data-dir " + (home / "railrun").string() +
+                      " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto before = fs::last_write_time(home / "railrun" / "prefs.db");
+
+    cmd = env + std::string(RAILRUN_BINARY) + " autoplay --level 1 --json 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    const int st = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    const auto line = nlohmann::json::parse(out.substr(out.rfind('{')));
+    EXPECT_EQ(line["coins_before"], 0) << "a fresh store, not the player's 70 coins";
+    EXPECT_GT(line["coins_after"].get<int>(), 0);
+    EXPECT_EQ(fs::last_write_time(home / "railrun" / "prefs.db"), before) << "the player's store was not written";
 }
 
 TEST_F(ScenarioCli, ReportHasEveryContractKeyAndStoreKinds) {

@@ -103,3 +103,48 @@ TEST_F(InputFrames, SecondaryButtonIsItsOwnPointer) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(InputFrames, PadButtonsHaveOneEdgeAFrameAndAxesKeepTheirValue) {
+    Input::InjectPadAxis("righttrigger", 0.8f);
+    Input::InjectPadButton("a", true);
+    Input::InjectPadButton("a", false);
+    frame();
+    EXPECT_TRUE(Input::GetPadButtonDown("a"));
+    EXPECT_TRUE(Input::GetPadButton("a"));
+    EXPECT_FLOAT_EQ(Input::GetPadAxis("righttrigger"), 0.8f);
+    frame();
+    EXPECT_FALSE(Input::GetPadButtonDown("a"));
+    EXPECT_FALSE(Input::GetPadButton("a"));
+    EXPECT_TRUE(Input::GetPadButtonUp("a")) << "a press and release together still span two frames";
+    frame();
+    EXPECT_FALSE(Input::GetPadButtonUp("a"));
+    EXPECT_FLOAT_EQ(Input::GetPadAxis("righttrigger"), 0.8f) << "an axis stays where it was left";
+}
+
+TEST_F(InputFrames, PadAxesAreClampedToTheirRange) {
+    const struct {
+        const char* axis;
+        float in, seen;
+    } cases[] = {{"righttrigger", -0.5f, 0.0f}, {"lefttrigger", 1.5f, 1.0f}, {"leftx", -2.0f, -1.0f}, {"lefty", 0.3f, 0.3f}};
+    for (const auto& c : cases) {
+        Input::InjectPadAxis(c.axis, c.in);
+        frame();
+        EXPECT_FLOAT_EQ(Input::GetPadAxis(c.axis), c.seen) << c.axis << " " << c.in;
+    }
+    EXPECT_FLOAT_EQ(Input::GetPadAxis("rightx"), 0.0f) << "an axis never moved rests at 0";
+}
+
+TEST(PadNames, AreSdlGameControllerNames) {
+    for (const char* b : {"a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"})
+        EXPECT_TRUE(Input::IsPadButtonName(b)) << b;
+    for (const char* a : {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"}) EXPECT_TRUE(Input::IsPadAxisName(a)) << a;
+    EXPECT_FALSE(Input::IsPadButtonName("righttrigger"));
+    EXPECT_FALSE(Input::IsPadAxisName("a"));
+    EXPECT_FALSE(Input::IsPadButtonName("A")) << "names are SDL's lower-case ones";
+}
+
+}  // namespace
+}  // namespace engine

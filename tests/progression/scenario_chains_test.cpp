@@ -28,6 +28,9 @@ const Chain kChains[] = {
     {"FreeGiftStopsWhilePaused", {"free_gift_pause.json"}},
     {"MenuPlayFadesThenOpensTrainSelection", {"menu_play.json"}},
     {"MenuPagesAndBackKey", {"menu_pages.json"}},
+    // A game controller alone: A claims the bonus, B opens the exit page, the d-pad moves the focus
+    // between its buttons and back to Play, A presses.
+    {"MenuWorkedWithAGamePad", {"menu_pad_focus.json"}},
     {"LoadingWithoutTargetOpensMenu", {"loading_default.json"}},
     {"LoadingFillsThenOpensTheLevel", {"loading_level.json"}},
     {"FirstRunFromBootToTheSecondLevel", {"flow_boot_to_second_level.json"}},

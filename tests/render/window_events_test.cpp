@@ -1,5 +1,6 @@
 // Window events become engine input without a display: the mouse is the primary pointer and
-// touch 0 with y from the bottom, the right button is button 1, keys arrive by SDL's names.
+// touch 0 with y from the bottom, the right button is button 1, keys and game-controller input
+// arrive by SDL's names.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <functional>
 
 #include "engine/input/input.h"
+#include "engine/render/gles/sdl_gamepads.h"
 #include "engine/render/gles/sdl_window.h"
 
 namespace {
@@ -148,5 +150,53 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Minimized", Window(SDL_WINDOWEVENT_MINIMIZED), [](auto& o) { return o.pause == 1; }},
                       WindowCase{"Restored", Window(SDL_WINDOWEVENT_RESTORED), [](auto& o) { return o.pause == 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// A game controller's events become the engine's pad by SDL's names: buttons pressed and let go,
+// sticks from -1 to 1 and triggers from 0 to 1; other events are left to the window.
+
+namespace {
+
+TEST(GamepadEvents, ButtonsAndAxesArriveBySdlsNames) {
+    engine::Input::Reset();
+    engine::SdlGamepads pads;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    EXPECT_TRUE(pads.Handle(e));
+    e = SDL_Event{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    e.caxis.value = 32767;
+    EXPECT_TRUE(pads.Handle(e));
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = -32768;
+    EXPECT_TRUE(pads.Handle(e));
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetPadButtonDown("a"));
+    EXPECT_FLOAT_EQ(engine::Input::GetPadAxis("righttrigger"), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Input::GetPadAxis("leftx"), -1.0f);
+
+    e = SDL_Event{};
+    e.type = SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    EXPECT_TRUE(pads.Handle(e));
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetPadButtonUp("a"));
+
+    EXPECT_FALSE(pads.Handle(Key(SDL_KEYDOWN, SDLK_SPACE))) << "a key is the window's";
+    engine::Input::Reset();
+}
+
+TEST(GamepadEvents, RawAxisValuesScaleToTheirRanges) {
+    const struct {
+        int raw;
+        bool trigger;
+        float value;
+    } cases[] = {{0, false, 0.0f}, {32767, false, 1.0f}, {-32768, false, -1.0f}, {16384, true, 16384.0f / 32767.0f},
+                 {-100, true, 0.0f}, {32767, true, 1.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(engine::PadAxisValue(c.raw, c.trigger), c.value) << c.raw << " " << c.trigger;
+}
 
 }  // namespace

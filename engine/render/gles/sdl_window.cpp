@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/gles/sdl_gamepads.h"
 
 namespace engine {
 namespace {
@@ -114,10 +115,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& o, std::string& erro
     w->fullscreen_ = false;
     Screen::SetFullScreen(false);
     w->syncScreenSize();
+    w->pads_ = std::make_unique<SdlGamepads>();
     return w;
 }
 
 GameWindow::~GameWindow() {
+    pads_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -143,6 +146,7 @@ bool GameWindow::PumpEvents() {
     WindowEvents ev;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads_ && pads_->Handle(e)) continue;
         WindowEvents one;
         TranslateSdlEvent(e, windowSize, scale, one);
         ev.closeRequested |= one.closeRequested;

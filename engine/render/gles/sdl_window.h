@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class SdlGamepads;
+
 // What one SDL event meant beyond the input it injected.
 struct WindowEvents {
     bool closeRequested = false;
@@ -52,6 +54,7 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool paused_ = false;
+    std::unique_ptr<SdlGamepads> pads_;
     void syncScreenSize();
 };
 

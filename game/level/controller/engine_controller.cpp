@@ -20,6 +20,7 @@
 #include "game/level/stations/door_button.h"
 #include "game/level/train/train_self_controll.h"
 #include "game/level/train/train_sound.h"
+#include "game/progression/local_text.h"
 #include "game/progression/objective_pop_up.h"
 
 namespace game {
@@ -32,8 +33,12 @@ static std::vector<std::string> SpriteNames(const std::vector<engine::Sprite>& s
 }
 
 RR_REGISTER(EngineController) {
-    r.Field("Accel", &EngineController::Accel);
-    r.Field("Breaking", &EngineController::Breaking);
+    r.Property<float>(
+        "Accel", [](const EngineController& c) { return c.Controls.throttle(); },
+        [](EngineController& c, float v) { c.Controls.SetThrottle(v); });
+    r.Property<bool>(
+        "Breaking", [](const EngineController& c) { return c.Controls.brake; },
+        [](EngineController& c, bool v) { c.Controls.brake = v; });
     r.Field("AccelSlider", &EngineController::AccelSlider);
     r.Field("CurCamView", &EngineController::CurCamView);
     r.Field("CamPoses", &EngineController::CamPoses);
@@ -46,8 +51,19 @@ RR_REGISTER(EngineController) {
     r.Field("inAction", &EngineController::inAction);
     r.Field("DoorCanbeClosed", &EngineController::DoorCanbeClosed);
     r.Field("CamButton", &EngineController::CamButton);
-    r.Field("LeftTurn", &EngineController::LeftTurn);
-    r.Field("RightTurn", &EngineController::RightTurn);
+    // One points lever: setting one side clears the other; clearing a side leaves the lever centred.
+    r.Property<bool>(
+        "LeftTurn", [](const EngineController& c) { return c.Controls.left(); },
+        [](EngineController& c, bool v) {
+            if (v) c.Controls.points = contract::Points::Left;
+            else if (c.Controls.left()) c.Controls.points = contract::Points::None;
+        });
+    r.Property<bool>(
+        "RightTurn", [](const EngineController& c) { return c.Controls.right(); },
+        [](EngineController& c, bool v) {
+            if (v) c.Controls.points = contract::Points::Right;
+            else if (c.Controls.right()) c.Controls.points = contract::Points::None;
+        });
     r.Field("SpeedLimitText", &EngineController::SpeedLimitText);
     r.Field("XPText", &EngineController::XPText);
     r.Field("SpeedText", &EngineController::SpeedText);
@@ -72,7 +88,9 @@ RR_REGISTER(EngineController) {
     r.Field("TurnIndicators", &EngineController::TurnIndicators);
     r.Computed("allCamSprites", [](const EngineController& c) { return SpriteNames(c.allCamSprites); });
     r.Field("CamBtn", &EngineController::CamBtn);
-    r.Field("soundingHorn", &EngineController::soundingHorn);
+    r.Property<bool>(
+        "soundingHorn", [](const EngineController& c) { return c.Controls.horn; },
+        [](EngineController& c, bool v) { c.Controls.horn = v; });
     r.Field("Trains", &EngineController::Trains);
     r.Field("SelectedTrain", &EngineController::SelectedTrain);
     r.Field("time", &EngineController::time);
@@ -95,6 +113,7 @@ RR_REGISTER(EngineController) {
     r.Field("SavePoint", &EngineController::SavePoint);
     r.Field("BackUpTrain", &EngineController::BackUpTrain);
     r.Field("GameStarted", &EngineController::GameStarted);
+    r.Field("PauseButton", &EngineController::PauseButton);
 
     r.Op("AssignCurLevel", &EngineController::AssignCurLevel);
     r.Op("StartTest", &EngineController::StartTest);
@@ -119,6 +138,7 @@ RR_REGISTER(EngineController) {
     r.Op("BreakSound", &EngineController::BreakSound);
     r.Op("HaltBreak", &EngineController::HaltBreak);
     r.Op("StopBreakSound", &EngineController::StopBreakSound);
+    r.Op("ReleaseBreak", &EngineController::ReleaseBreak);
     r.Op("PauseGame", &EngineController::PauseGame);
     r.Op("Replay", &EngineController::Replay);
     r.Op("Exit", &EngineController::Exit);
@@ -200,7 +220,7 @@ void EngineController::Awake() {
     }
 
     engine::Time::SetTimeScale(1);
-    soundingHorn = false;
+    Controls.horn = false;
     instance = this;
 
     SelTrain = engine::PlayerPrefs::GetInt("SelTrain");
@@ -236,6 +256,13 @@ void EngineController::Awake() {
 }
 
 void EngineController::Start() {
+    // A finger's (or a key's, a pad's) move of the on-screen slider sets the throttle, in every view.
+    if (engine::Slider* slider = AccelSlider.get()) {
+        engine::Handle<EngineController> self(this);
+        sliderListener_ = slider->onValueChanged.AddListener([self](float value) {
+            if (EngineController* me = self.get()) me->Controls.SetThrottle(value);
+        });
+    }
     TotalXP = 0;
     LevelStars = 0;
     curSpeedLimit = 50;
@@ -249,7 +276,11 @@ void EngineController::Start() {
     outside::SendAnalytics("InGame:Start");
 }
 
-void EngineController::OnDestroy() { instance.KeepCopyOf(this); }
+void EngineController::OnDestroy() {
+    if (engine::Slider* slider = AccelSlider.get(); slider && sliderListener_) slider->onValueChanged.RemoveListener(sliderListener_);
+    sliderListener_ = 0;
+    instance.KeepCopyOf(this);
+}
 
 int EngineController::AssignCurLevel() {
     const std::string name = engine::SceneManager::GetActiveScene().name;
@@ -269,14 +300,13 @@ void EngineController::StartTest() { GameStarted = true; }
 // ---- every frame ----
 
 void EngineController::Update() {
-    if (CurCamView == CamView::DriveView) {
-        AccelLiver::enabled = true;
-    } else if (AccelSlider) {
-        Accel = AccelSlider->value;
-    }
+    // The slider writes the throttle itself when it is moved (AccelSlider), in every view.
+    if (CurCamView == CamView::DriveView) AccelLiver::enabled = true;
 }
 
 void EngineController::LateUpdate() {
+    // Once the level has ended there is nothing left to pause.
+    if (HasEnded() && PauseButton && PauseButton->activeSelf()) PauseButton->SetActive(false);
     if (!Scon) return;
     Speed = int(Scon->CurSpeed);
     const int top = int(Scon->MaxSpeed);
@@ -292,6 +322,15 @@ void EngineController::LateUpdate() {
 void EngineController::updateXP(int xp) {
     TotalXP = std::max(0, TotalXP + xp);
     SetText(XPText, std::to_string(TotalXP));
+}
+
+void EngineController::ScoreXP(int xp, const std::string& key, const std::string& english) {
+    updateXP(xp);
+    std::string text = LocalText(key, english);
+    const std::string amount = (xp >= 0 ? "+" : "") + std::to_string(xp) + "XP";
+    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, amount);
+    else text = amount + " " + text;
+    ShowMsg(text, xp < 0);
 }
 
 void EngineController::updateSpeedLimit(int limit) {
@@ -331,24 +370,41 @@ void EngineController::UpdateCamIndex() {
     if (engine::Time::timeScale() <= 0) return;
     const int next = int(CurCamView) < 8 ? int(CurCamView) + 1 : 0;
     CurCamView = CamView(next);
-    // The button shows the view the next press selects.
-    const size_t icon = next < 8 ? size_t(next + 1) : 0;
-    if (CamBtn && icon < allCamSprites.size()) CamBtn->sprite = allCamSprites[icon];
+    ShowNextCamIcon();
     if (TrainOnTrack) TrainOnTrack->SendMessage("SetCam");
+    FitControlsToView();
+}
+
+// The button shows the view the next press selects.
+void EngineController::ShowNextCamIcon() {
+    const int now = int(CurCamView);
+    const size_t icon = now < 8 ? size_t(now + 1) : 0;
+    if (CamBtn && icon < allCamSprites.size()) CamBtn->sprite = allCamSprites[icon];
+}
+
+// The controls of the view now chosen, however it was chosen (camera button, station approach,
+// hand-back after a stop). In the cab the lever takes the current throttle and is live; the
+// on-screen panel stays live in every view and shows the same throttle, so a view forced on the
+// driver never leaves a control on the screen that does nothing.
+void EngineController::FitControlsToView() {
     if (CurCamView == CamView::DriveView) {
         if (TrainOnTrack) TrainOnTrack->BroadcastMessage("RepositionLiver");
-        SetShown(UIControlles, false);
     } else {
         AccelLiver::enabled = false;
-        SetShown(UIControlles, true);
-        if (AccelSlider) AccelSlider->SetValue(Accel);
     }
+    // Not while a shot that hides the HUD plays; its hand-back fits the controls again.
+    if (!HUD || HUD->activeSelf()) SetShown(UIControlles, true);
+    if (AccelSlider) AccelSlider->SetValueWithoutNotify(Controls.throttle());
 }
 
 void EngineController::LockCam() {
     if (CurCamView != CamView::DriveView) {
         CurCamView = CamView::DriveView;
+        ShowNextCamIcon();
         if (TrainOnTrack) TrainOnTrack->SendMessage("SetCam");
+        // The way into the cab the camera button takes, so the lever's first grab takes the
+        // throttle where it is.
+        FitControlsToView();
     }
     // After "SetCam", which shows the camera button again with the player's view.
     SetShown(CamButton, false);
@@ -360,8 +416,8 @@ void EngineController::UnlockCam() { SetShown(CamButton, true); }
 
 void EngineController::StationArrived(engine::GameObject* Spot) {
     if (inAction) return;
-    Breaking = true;
-    Accel = 0;
+    Controls.brake = true;
+    Controls.SetThrottle(0);
     if (TrainOnTrack) TrainOnTrack->BroadcastMessage("FreezTrain");
     StationsReached += 1;
     if (StationsReached < TotalStations) {
@@ -390,8 +446,8 @@ void EngineController::MakeIngame() {}
 
 void EngineController::FuelStationArrived(engine::GameObject* Spot) {
     if (inAction) return;
-    Breaking = true;
-    Accel = 0;
+    Controls.brake = true;
+    Controls.SetThrottle(0);
     if (TrainOnTrack) TrainOnTrack->BroadcastMessage("FreezTrain");
     if (Spot) Spot->SetActive(false);
 }
@@ -426,21 +482,14 @@ void EngineController::FinishAction() {
         TrainOnTrack->BroadcastMessage("unFreezTrain");
         TrainOnTrack->SendMessage("FinishAction");
     }
-    if (CurCamView == CamView::DriveView) {
-        if (TrainOnTrack) TrainOnTrack->BroadcastMessage("RepositionLiver");
-        SetShown(UIControlles, false);
-    } else {
-        AccelLiver::enabled = false;
-        SetShown(UIControlles, true);
-        if (AccelSlider) AccelSlider->SetValue(Accel);
-    }
+    FitControlsToView();
     if (CurLevel == 1 && engine::PlayerPrefs::GetInt("AccelPopUpShown") == 0) Invoke("ShowHelp", 1);
     if (StationsReached != 0 && StationsReached < TotalStations) ShowMsg("More Passengers are waiting", false);
 }
 
 engine::Routine EngineController::CheckForTrainStart() {
     while (!TrainStarted) {
-        if (Accel > 0) {
+        if (Controls.throttle() > 0) {
             TrainStarted = true;
             if (TrainSound* sound = TrainSound::instance.get(); sound && TrainSound::instance.isLive())
                 sound->StartMovingSound();
@@ -456,25 +505,45 @@ void EngineController::PlayPlayAreaRrSound() { outside::PlayPlayAreaSound(); }
 // ---- horn and brake ----
 
 void EngineController::HornSound() { outside::PlaySoundEffect(0); }
-void EngineController::HornAction(bool hold) { soundingHorn = hold; }
+void EngineController::HornAction(bool hold) { Controls.horn = hold; }
 void EngineController::BreakSound() {}
 
+// The brake button brakes at any throttle, coasting too: it takes the throttle off and holds
+// until the button is let go (ReleaseBreak) or, as the cab's handle does, any touch is lifted.
 void EngineController::HaltBreak() {
     outside::PlaySoundEffect(1);
-    if (AccelSlider && AccelSlider->value > 0.1f) {
-        AccelSlider->SetValue(0);
-        Breaking = true;
-    }
+    Controls.SetThrottle(0);
+    Controls.brake = true;
+    if (AccelSlider) AccelSlider->SetValueWithoutNotify(0);
 }
+
+void EngineController::ReleaseBreak() { Controls.brake = false; }
 
 void EngineController::StopBreakSound() { outside::StopEffectsSource(); }
 
 // ---- pause and leaving ----
 
+// Resuming gives back what pausing found: the time scale (a crash's slow motion, a help
+// pop-up's freeze) and the state. A level that has ended is not paused, and nothing here moves
+// its state away from the end.
 void EngineController::PauseGame(bool pause) {
-    SetShown(PausePanel, pause);
-    engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
-    State = pause ? Gamestate::Paused : Gamestate::Active;
+    if (pause) {
+        if (State == Gamestate::Paused || HasEnded()) return;
+        resumeTimeScale_ = engine::Time::timeScale();
+        resumeState_ = State;
+        SetShown(PausePanel, true);
+        engine::Time::SetTimeScale(0);
+        State = Gamestate::Paused;
+        return;
+    }
+    SetShown(PausePanel, false);
+    if (State != Gamestate::Paused) return;
+    engine::Time::SetTimeScale(resumeTimeScale_);
+    State = resumeState_;
+}
+
+bool EngineController::HasEnded() const {
+    return State == Gamestate::LevelCompleted || State == Gamestate::LevelFailed;
 }
 
 void EngineController::Replay() {
@@ -543,15 +612,9 @@ void EngineController::hideIndicators() {
     for (auto& indicator : TurnIndicators) SetShown(indicator, false);
 }
 
-void EngineController::turnLeft(bool isLeft) {
-    LeftTurn = isLeft;
-    RightTurn = !isLeft;
-}
+void EngineController::turnLeft(bool isLeft) { Controls.points = isLeft ? contract::Points::Left : contract::Points::Right; }
 
-void EngineController::resetTurns() {
-    LeftTurn = false;
-    RightTurn = false;
-}
+void EngineController::resetTurns() { Controls.points = contract::Points::None; }
 
 // ---- help pop-ups ----
 

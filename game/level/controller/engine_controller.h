@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/driver_controls.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/static_instance.h"
 #include "engine/render/texture.h"
@@ -23,8 +24,10 @@ namespace game {
 class EngineController : public engine::MonoBehaviour {
     RR_COMPONENT(EngineController, engine::MonoBehaviour)
 public:
-    float Accel = 0;
-    bool Breaking = false;
+    // The throttle demand (`Accel`), the brake (`Breaking`), the points lever (`LeftTurn`,
+    // `RightTurn`) and the horn (`soundingHorn`): every control writes this one record and the
+    // train reads it. The class table keeps those names for messages, builders and scenarios.
+    contract::DriverControls Controls;
     static inline engine::StaticInstance<EngineController> instance;
     engine::Handle<engine::Slider> AccelSlider;
     CamView CurCamView = CamView::EndCam;
@@ -38,8 +41,6 @@ public:
     bool inAction = false;
     bool DoorCanbeClosed = false;
     engine::Handle<engine::GameObject> CamButton;
-    bool LeftTurn = false;
-    bool RightTurn = false;
     engine::Handle<engine::Text> SpeedLimitText;
     engine::Handle<engine::Text> XPText;
     engine::Handle<engine::Text> SpeedText;
@@ -64,7 +65,6 @@ public:
     std::vector<engine::Handle<engine::GameObject>> TurnIndicators;
     std::vector<engine::Sprite> allCamSprites;
     engine::Handle<engine::Image> CamBtn;
-    bool soundingHorn = false;
     std::vector<engine::Handle<engine::GameObject>> Trains;
     int SelectedTrain = 1;
     int time = 0;
@@ -87,6 +87,8 @@ public:
     engine::Handle<engine::Transform> SavePoint;
     engine::Handle<engine::GameObject> BackUpTrain;
     bool GameStarted = false;
+    // The HUD's pause button, hidden once the level has ended.
+    engine::Handle<engine::GameObject> PauseButton;
 
     // Lifecycle
     void Awake() override;
@@ -99,6 +101,9 @@ public:
     int AssignCurLevel();
     void StartTest();
     void updateXP(int xp);
+    // An award or penalty said on the banner with its reason: the language table's text of
+    // `key` (else `english`), "{0}" in it standing for the amount ("+5XP", "-100XP"); red for a loss.
+    void ScoreXP(int xp, const std::string& key, const std::string& english);
     void updateSpeedLimit(int limit);
     void ShowMsg(const std::string& text, bool isNegative);
     void hideMsg();
@@ -109,6 +114,8 @@ public:
     void UpdateCamIndex();
     void LockCam();
     void UnlockCam();
+    // The controls that fit the current view (see the source).
+    void FitControlsToView();
 
     // Stations. The spot is the parking spot's object.
     void StationArrived(engine::GameObject* Spot);
@@ -126,6 +133,8 @@ public:
     void BreakSound();
     void HaltBreak();
     void StopBreakSound();
+    // The brake button let go.
+    void ReleaseBreak();
 
     // Pause panel and leaving
     void PauseGame(bool pause);
@@ -165,6 +174,15 @@ public:
     // The star rule, shared with the checks of the level table: stars for `xp` when `maxXp`
     // earns three. Sound for any `maxXp`, including values below 3.
     static int StarsFor(int xp, int maxXp);
+    // LevelCompleted or LevelFailed.
+    bool HasEnded() const;
+
+private:
+    void ShowNextCamIcon();
+    int sliderListener_ = 0;
+    // What a pause found, given back on resume.
+    float resumeTimeScale_ = 1;
+    Gamestate resumeState_ = Gamestate::Active;
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@ RR_REGISTER(AccelLiver) {
     r.Field("Controller", &AccelLiver::Controller);
     r.Field("Cam", &AccelLiver::Cam);
     r.Field("anim", &AccelLiver::anim);
-    r.Computed("AccelValue", [](const AccelLiver&) { return AccelLiver::AccelValue; });
+    r.Computed("AccelValue", [](const AccelLiver& l) { return l.AccelValue(); });
     r.Computed("enabled", [](const AccelLiver&) { return AccelLiver::enabled; });
     r.Op("RepositionLiver", &AccelLiver::RepositionLiver);
 }
@@ -62,19 +62,20 @@ void AccelLiver::Awake() {
 }
 
 void AccelLiver::Update() {
-    if (!enabled) return;
     EngineController* gm = Controller.get();
+    if (!enabled) {
+        // Out of the cab the lever still stands for the throttle the other controls set.
+        if (gm) rotationX = gm->Controls.throttle() * (max - min);
+        return;
+    }
     if (!gm) return;
 
-    if (dragging) {
-        AccelValue = ShareOfRange(rotationX, min, max);
-        gm->Accel = AccelValue;
-    }
-    if (gm->Breaking) {
+    contract::DriverControls& controls = gm->Controls;
+    if (dragging) controls.SetThrottle(AccelValue());
+    if (controls.brake) {
         engine::Debug::Log("Breking On");
         dragging = false;
-        AccelValue = 0;
-        gm->Accel = 0;
+        controls.SetThrottle(0);
         rotationX = 0;
         if (const float f = ScaledSlerpFactor(0.3f); f > 0)
             transform()->SetLocalRotation(glm::slerp(transform()->localRotation(), originalRotation, f));
@@ -88,7 +89,7 @@ void AccelLiver::Update() {
             direction = 0;
             dragging = true;
             firstPos = curPos = touch.y / height;
-            if (gm->Breaking) gm->Breaking = false;
+            if (controls.brake) controls.brake = false;
             EngineController::mouseOverUI = true;
         }
     }
@@ -102,9 +103,17 @@ void AccelLiver::Update() {
         dragging = false;
         EngineController::mouseOverUI = false;
     }
-    if (!dragging) return;
+    if (!dragging) {
+        // Not in the hand: the lever goes where another control put the throttle.
+        if (!controls.brake) {
+            rotationX = controls.throttle() * (max - min);
+            if (const float f = ScaledSlerpFactor(0.1f); f > 0)
+                transform()->SetLocalRotation(glm::slerp(transform()->localRotation(), LeverRotation(originalRotation, rotationX), f));
+        }
+        return;
+    }
 
-    if (gm->Breaking) gm->Breaking = false;
+    if (controls.brake) controls.brake = false;
     if (direction > kDeadZone) rotationX += speed;
     if (direction < -kDeadZone) rotationX -= speed;
     rotationX = NeedleAngle(rotationX, min, max);
@@ -120,10 +129,9 @@ void AccelLiver::Update() {
 void AccelLiver::RepositionLiver() {
     EngineController* gm = Controller.get();
     if (!gm) gm = EngineController::instance.get();
-    const float accel = gm ? gm->Accel : 0.0f;
+    const float accel = gm ? gm->Controls.throttle() : 0.0f;
     rotationX = accel * (max - min);
     engine::Debug::Log("Reposition " + FormatGeneral(rotationX));
-    AccelValue = ShareOfRange(rotationX, min, max);
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
     enabled = true;
 }
@@ -132,16 +140,18 @@ void AccelLiver::Step(float share) {
     if (!enabled) return;
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (!gm) return;
-    if (gm->Breaking) gm->Breaking = false;
+    if (gm->Controls.brake) gm->Controls.brake = false;
     const float lo = std::min(min, max), hi = std::max(min, max);
-    rotationX = std::clamp(rotationX + share * (max - min), lo, hi);
-    AccelValue = ShareOfRange(rotationX, min, max);
-    gm->Accel = AccelValue;
+    // From the throttle the train runs on, whichever control set it last.
+    rotationX = std::clamp((gm->Controls.throttle() + share) * (max - min), lo, hi);
+    gm->Controls.SetThrottle(AccelValue());
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
     if (gm->CurLevel == 1) {
         TrainSelfControll* train = gm->Scon.get();
         if (train && train->AccelHelp && train->AccelHelp->activeSelf()) train->AccelHelper3D(false);
     }
 }
+
+float AccelLiver::AccelValue() const { return ShareOfRange(rotationX, min, max); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 // The 3D throttle lever in the cab: picked through the cab camera and pushed up or pulled down.
+// Left alone it stands where the throttle is, whichever control set it.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,7 +29,6 @@ public:
     engine::Handle<EngineController> Controller;
     engine::Handle<engine::Camera> Cam;
     engine::Handle<engine::Animator> anim;
-    static inline float AccelValue = 0;
     // The lever is live (the cab view). Hides Behaviour::enabled() inside this class on purpose:
     // the controller sets and clears this flag by name.
     static inline bool enabled = false;
@@ -36,9 +36,11 @@ public:
     void Awake() override;
     void Update() override;
     void RepositionLiver();
-    // Moves the lever at once by `share` of its range and drives with it (the keyboard's
-    // throttle keys); releases the brake as taking the lever does.
+    // Moves the lever at once by `share` of its range from the throttle the controls hold and
+    // drives with it (the keyboard's throttle keys); releases the brake as taking the lever does.
     void Step(float share);
+    // The lever's own throttle, its angle's share of its range (reported as "AccelValue").
+    float AccelValue() const;
 };
 
 }  // namespace game

@@ -5,8 +5,8 @@
 namespace game {
 
 RR_REGISTER(AccelSlider) {
-    r.Computed("Accel", [](const AccelSlider&) { return AccelSlider::Accel; });
-    r.Computed("Breaking", [](const AccelSlider&) { return AccelSlider::Breaking; });
+    r.Computed("Accel", [](const AccelSlider& s) { return s.throttle(); });
+    r.Computed("Breaking", [](const AccelSlider& s) { return s.braking(); });
     r.Field("mySlider", &AccelSlider::mySlider);
     r.Field("Controller", &AccelSlider::Controller);
 }
@@ -14,11 +14,35 @@ RR_REGISTER(AccelSlider) {
 void AccelSlider::Start() {
     if (engine::GameObject* gm = engine::GameObject::Find("GameManager"))
         Controller = gm->GetComponent<EngineController>();
+    if (!mySlider) mySlider = GetComponent<engine::Slider>();
 }
 
-void AccelSlider::Update() {
-    const EngineController* gm = Controller.get();
-    if (gm && gm->AccelSlider) Accel = gm->AccelSlider->value;
+// After the frame's controls have run, so the slider shows where they left the throttle.
+void AccelSlider::LateUpdate() {
+    engine::Slider* s = slider();
+    const EngineController* gm = controller();
+    if (s && gm && s->value != gm->Controls.throttle()) s->SetValueWithoutNotify(gm->Controls.throttle());
+}
+
+engine::Slider* AccelSlider::slider() const {
+    if (Controller && Controller->AccelSlider && Controller->AccelSlider->gameObject() == gameObject())
+        return Controller->AccelSlider.get();
+    return mySlider.get();
+}
+
+EngineController* AccelSlider::controller() const {
+    if (Controller) return Controller.get();
+    return EngineController::instance.isLive() ? EngineController::instance.get() : nullptr;
+}
+
+float AccelSlider::throttle() const {
+    const EngineController* gm = controller();
+    return gm ? gm->Controls.throttle() : 0.0f;
+}
+
+bool AccelSlider::braking() const {
+    const EngineController* gm = controller();
+    return gm && gm->Controls.brake;
 }
 
 }  // namespace game

@@ -39,8 +39,8 @@ void Break3D::Hold() {
     if (train && train->CanShowHelp) train->BreakHelper3D(false);
     if (Anim) Anim->SetBool("Breaking", true);
     EngineController::mouseOverUI = true;
-    gm->Accel = 0;
-    gm->Breaking = true;
+    gm->Controls.SetThrottle(0);
+    gm->Controls.brake = true;
     engine::Debug::Log("Break");
 }
 
@@ -48,7 +48,7 @@ void Break3D::LetGo() {
     EngineController* gm = controller ? controller.get() : Controller.get();
     if (!gm) return;
     EngineController::mouseOverUI = false;
-    gm->Breaking = false;
+    gm->Controls.brake = false;
     if (Anim) Anim->SetBool("Breaking", false);
 }
 

@@ -1,16 +1,22 @@
 #include "game/level/controls/keyboard_driving.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/components.h"
 #include "engine/time/time.h"
+#include "engine/ui/pad_focus.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/level/controls/accel_liver.h"
 #include "game/level/controls/break3d.h"
 #include "game/level/controls/picking.h"
 #include "game/level/controls/turn_liver.h"
+#include "game/level/help/combo_help.h"
+#include "game/level/help/help_pop.h"
 
 namespace game {
 
@@ -36,6 +42,12 @@ const Keys kLeft = {"A", "Left"};
 const Keys kRight = {"D", "Right"};
 const Keys kCamera = {"C"};
 const Keys kPause = {"P", "Escape"};
+
+constexpr float kTriggerPressed = 0.5f;  // a trigger used as a button
+constexpr float kTriggerMoved = 0.01f;   // the throttle trigger's travel that counts as a move
+
+bool padHeld(const char* button) { return engine::Input::GetPadButton(button); }
+bool padDown(const char* button) { return engine::Input::GetPadButtonDown(button); }
 
 bool anyDown(Keys keys) {
     return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKeyDown(k); });
@@ -83,6 +95,19 @@ void KeyboardDriving::Start() {
     if (!PointsSlider) PointsSlider = namedBelow<TurnSlider>(gm->UIControlles.get(), "TurnSlider");
     if (!PauseButton) PauseButton = namedBelow<engine::Button>(gm->HUD.get(), "PauseGame");
     if (!ResumeButton) ResumeButton = namedBelow<engine::Button>(gm->PausePanel.get(), "Resume");
+    for (HelpPop* p : engine::FindObjectsOfType<HelpPop>(true)) popUps_.emplace_back(p->gameObject());
+    for (ComboHelp* p : engine::FindObjectsOfType<ComboHelp>(true)) popUps_.emplace_back(p->gameObject());
+    trigger_ = engine::Input::GetPadAxis("righttrigger");
+}
+
+// The pad drives while the driver has the controls; a pop-up, the pause panel or a frozen moment
+// (time stands still) gives the d-pad and A and B to the screens' focus.
+bool KeyboardDriving::padDrives(const EngineController& gm) const {
+    if (!hudShown(gm) || engine::Time::timeScale() <= 0) return false;
+    if (gm.PausePanel && gm.PausePanel->activeInHierarchy()) return false;
+    for (const auto& p : popUps_)
+        if (p && p->activeInHierarchy()) return false;
+    return true;
 }
 
 bool KeyboardDriving::inCab(const EngineController& gm) const { return gm.CurCamView == CamView::DriveView; }
@@ -90,11 +115,21 @@ bool KeyboardDriving::inCab(const EngineController& gm) const { return gm.CurCam
 void KeyboardDriving::Update() {
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (!gm) return;
-    if (anyDown(kPause)) pause(*gm);
+    const bool pad = padDrives(*gm);
+    if (pad) engine::PadFocus::Claim();
+    if (anyDown(kPause) || padDown("start")) pause(*gm);
     // The pause panel covers the controls: no finger reaches them, and no key either.
     if (gm->PausePanel && gm->PausePanel->activeInHierarchy()) {
         throttleDir_ = 0;
         return;
+    }
+
+    // The throttle trigger sets the throttle where it is moved to, and leaves it to the other
+    // controls while it rests.
+    const float trigger = engine::Input::GetPadAxis("righttrigger");
+    if (std::abs(trigger - trigger_) >= kTriggerMoved || (trigger != trigger_ && (trigger == 0 || trigger == 1))) {
+        // Taken once the throttle control is on the screen again (not during a station shot).
+        if (throttleTo(*gm, trigger)) trigger_ = trigger;
     }
 
     // Throttle: a notch on the press, then more while held.
@@ -109,12 +144,17 @@ void KeyboardDriving::Update() {
         nextNotch_ = now + RepeatEvery;
     }
 
-    const bool brakeHeld = anyHeld(kBrake);
+    const bool brakeHeld = anyHeld(kBrake) || engine::Input::GetPadAxis("lefttrigger") >= kTriggerPressed || (pad && padHeld("b"));
     if (brakeHeld != braking_) brake(*gm, brakeHeld);
-    const bool hornHeld = anyHeld(kHorn);
+    const bool hornHeld = anyHeld(kHorn) || (pad && padHeld("a"));
     if (hornHeld != horn_) horn(hornHeld);
-    points(*gm, (anyHeld(kRight) ? 1 : 0) - (anyHeld(kLeft) ? 1 : 0));
-    if (anyDown(kCamera)) camera(*gm);
+    const bool right = anyHeld(kRight) || padHeld("rightshoulder") || (pad && padHeld("dpright"));
+    const bool left = anyHeld(kLeft) || padHeld("leftshoulder") || (pad && padHeld("dpleft"));
+    const bool rightDown = anyDown(kRight) || padDown("rightshoulder") || (pad && padDown("dpright"));
+    const bool leftDown = anyDown(kLeft) || padDown("leftshoulder") || (pad && padDown("dpleft"));
+    points(*gm, (right ? 1 : 0) - (left ? 1 : 0), leftDown, rightDown);
+    if (anyDown(kCamera) || padDown("y")) camera(*gm);
+    if (padDown("x")) door(*gm);
 }
 
 void KeyboardDriving::throttle(EngineController& gm, int dir) {
@@ -126,8 +166,39 @@ void KeyboardDriving::throttle(EngineController& gm, int dir) {
         if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) lever->Step(step);
         return;
     }
+    // A notch from the throttle the train runs on, which the slider shows.
     engine::Slider* slider = gm.AccelSlider.get();
-    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(slider->value + step);
+    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) slider->SetValue(gm.Controls.throttle() + step);
+}
+
+bool KeyboardDriving::throttleTo(EngineController& gm, float value) {
+    if (!hudShown(gm)) return false;
+    engine::Slider* slider = gm.AccelSlider.get();
+    if (slider && slider->isActiveAndEnabled() && slider->IsInteractable()) {
+        slider->SetValue(value);
+        return true;
+    }
+    if (inCab(gm)) {
+        AccelLiver* lever = onTrain<AccelLiver>(gm);
+        engine::Camera* cam = FindDriverCam();
+        if (lever && AccelLiver::enabled && cam && cam->isActiveAndEnabled()) {
+            lever->Step(value - gm.Controls.throttle());
+            return true;
+        }
+    }
+    return false;
+}
+
+// A tap on the door button where a finger would tap it: its release also lets off the brake that
+// the stop set, as every touch release does.
+void KeyboardDriving::door(EngineController& gm) {
+    engine::GameObject* go = gm.DoorButton.get();
+    engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!button || !rt || !go->activeInHierarchy() || !button->IsInteractable()) return;
+    const glm::vec2 at = rt->screenRect().center();
+    engine::Input::InjectPointer(0, true, at);
+    engine::Input::InjectPointer(0, false, at);
 }
 
 void KeyboardDriving::brake(EngineController& gm, bool on) {
@@ -147,7 +218,7 @@ void KeyboardDriving::brake(EngineController& gm, bool on) {
     if (!brakeInCab_ && BrakeButton) BrakeButton->OnPointerUp(pointerOn(BrakeButton.get()));
     // Letting go ends the brake whoever set it, as a finger's release does at the cab's handle.
     if (handle) handle->LetGo();
-    else gm.Breaking = false;
+    else gm.Controls.brake = false;
 }
 
 void KeyboardDriving::horn(bool on) {
@@ -163,7 +234,7 @@ void KeyboardDriving::horn(bool on) {
     else if (EngineController* gm = Controller.get()) gm->HornAction(false);
 }
 
-void KeyboardDriving::points(EngineController& gm, int side) {
+void KeyboardDriving::points(EngineController& gm, int side, bool leftDown, bool rightDown) {
     TurnSlider* slider = PointsSlider.get();
     // On the on-screen slider a side holds only while the key is down, as under a finger.
     if (pointsSide_ != 0 && (side != pointsSide_ || !shown(slider))) {
@@ -175,7 +246,7 @@ void KeyboardDriving::points(EngineController& gm, int side) {
         if (!hudShown(gm)) return;
         if (inCab(gm)) {
             // The cab lever keeps its side, so it is thrown once per press.
-            if (anyDown(side < 0 ? kLeft : kRight))
+            if (side < 0 ? leftDown : rightDown)
                 if (TurnLiver* lever = onTrain<TurnLiver>(gm)) lever->Throw(side < 0);
             return;
         }

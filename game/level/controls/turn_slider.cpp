@@ -43,15 +43,20 @@ void TurnSlider::Update() {
     engine::GameObject* thumb = Thumb.get();
     if (!thumb) return;
     engine::Transform* t = thumb->transform();
+    EngineController* gm = EngineController::instance.get();
     if (!Dragging) {
+        // At rest the thumb shows where the points are set (the cab lever, a key or a pad keeps
+        // a side), centred when nothing is chosen.
+        glm::vec3 rest = initPos;
+        if (gm && gm->Controls.left()) rest.x = MyRect.x;
+        if (gm && gm->Controls.right()) rest.x = MyRect.x + MyRect.z;
         pos = t->position();
-        if (pos != initPos) {
+        if (pos != rest) {
             const float f = std::clamp(engine::Time::deltaTime() * 10.0f, 0.0f, 1.0f);
-            t->SetPosition(pos + (initPos - pos) * f);
+            t->SetPosition(pos + (rest - pos) * f);
         }
         return;
     }
-    EngineController* gm = EngineController::instance.get();
     const int half = engine::Screen::width() / 2;
     for (const engine::Touch& touch : engine::Input::touches()) {
         if (!(touch.position.x < float(half))) continue;

@@ -32,8 +32,8 @@ RR_REGISTER(vSliderRam) {
     r.Field("touchid", &vSliderRam::touchid);
     r.Field("ZoomSlidebgClicking", &vSliderRam::ZoomSlidebgClicking);
     r.Field("CanBrakeSound", &vSliderRam::CanBrakeSound);
-    r.Computed("TrainSpeedValue", [](const vSliderRam&) { return vSliderRam::TrainSpeedValue; });
-    r.Computed("isBraking", [](const vSliderRam&) { return vSliderRam::isBraking; });
+    r.Field("TrainSpeedValue", &vSliderRam::TrainSpeedValue);
+    r.Field("isBraking", &vSliderRam::isBraking);
     r.Op("CanBrakeSound1", &vSliderRam::CanBrakeSound1);
 }
 

@@ -32,8 +32,9 @@ public:
     int touchid = -1;
     bool ZoomSlidebgClicking = false;
     bool CanBrakeSound = true;
-    static inline int TrainSpeedValue = 0;
-    static inline bool isBraking = false;
+    // This slider's own output and brake press; the train reads neither.
+    int TrainSpeedValue = 0;
+    bool isBraking = false;
 
     void Start() override;
     void Update() override;

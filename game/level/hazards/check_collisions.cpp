@@ -68,9 +68,8 @@ void CheckCollisions::OnCollisionEnter(const engine::Collision& collision) {
 void CheckCollisions::OnTriggerStay(engine::Collider* other) {
     if (!IsNamed(other, kHornZoneMain)) return;
     EngineController* gm = EngineController::instance.get();
-    if (!gm || !gm->soundingHorn) return;
-    gm->ShowMsg("+250XP", false);
-    gm->updateXP(250);
+    if (!gm || !gm->Controls.horn) return;
+    gm->ScoreXP(250, "XpHornSounded", "{0} Horn at the crossing");
     other->gameObject()->SetActive(false);
 }
 
@@ -78,8 +77,7 @@ void CheckCollisions::OnTriggerExit(engine::Collider* other) {
     if (!IsNamed(other, kHornZoneMain) || !other->gameObject()->activeInHierarchy()) return;
     EngineController* gm = EngineController::instance.get();
     if (!gm) return;
-    gm->ShowMsg("-100XP", true);
-    gm->updateXP(-100);
+    gm->ScoreXP(-100, "XpHornSilent", "{0} No horn at the crossing");
     other->gameObject()->SetActive(false);
 }
 

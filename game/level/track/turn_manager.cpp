@@ -30,8 +30,8 @@ void TurnManager::OnTriggerStay(engine::Collider* other) {
     if (!IsTrainFront(other)) return;
     const EngineController* gm = EngineController::instance.get();
     if (!gm) return;
-    if (gm->LeftTurn) open(true);
-    if (gm->RightTurn) {
+    if (gm->Controls.left()) open(true);
+    if (gm->Controls.right()) {
         engine::Debug::Log("TurnRight");
         open(false);
     }

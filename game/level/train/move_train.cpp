@@ -9,7 +9,6 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
-#include "game/level/controls/v_slider_ram.h"
 #include "game/level/train/train_self_controll.h"
 
 namespace game {
@@ -66,7 +65,6 @@ void MoveTrain::Start() {
         rb->angularDrag = 0.8f;
     }
     ApplyTrainLayerRules();
-    vSliderRam::TrainSpeedValue = 0;
 }
 
 void MoveTrain::FixedUpdate() {
@@ -81,7 +79,8 @@ void MoveTrain::FixedUpdate() {
     }
     EngineController* gm = Controller.get();
     if (!gm) return;
-    if (gm->Breaking) {
+    const contract::DriverControls& controls = gm->Controls;
+    if (controls.brake) {
         TrainSpeed = 0;
         if (body->drag < kBrakeDragLimit) {
             body->mass = kBrakeMass;
@@ -92,7 +91,7 @@ void MoveTrain::FixedUpdate() {
         }
         return;
     }
-    const float accel = gm->Accel;
+    const float accel = controls.throttle();
     TrainSpeed = accel * float(power);
     if (body->mass != kDriveMass) body->mass = kDriveMass;
     body->drag = accel == 1.0f ? 0.0f : 7.0f * (2.0f - 1.8f * accel);

@@ -21,10 +21,11 @@ void EngineCollision::OnTriggerEnter(engine::Collider* other) {
         }
         zone->SetActive(false);
     } else if (zone->CompareTag("XPTrigger")) {
+        // Said on the banner, so a checkpoint passed a little fast never costs XP unseen.
         if (Cont->Speed > Cont->curSpeedLimit + 1) {
-            Cont->updateXP(-8);
+            Cont->ScoreXP(-8, "XpCheckpointOver", "{0} Over the speed limit");
         } else {
-            Cont->updateXP(Cont->CurLevel <= 10 ? 5 : 10);
+            Cont->ScoreXP(Cont->CurLevel <= 10 ? 5 : 10, "XpCheckpointKept", "{0} Within the speed limit");
         }
         zone->SetActive(false);
     }

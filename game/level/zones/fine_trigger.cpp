@@ -15,8 +15,7 @@ void FineTrigger::OnTriggerEnter(engine::Collider* other) {
     if (!gm || !EngineController::instance.isLive()) return;
     punished_ = true;
     engine::Debug::Log("SignalCrossed");
-    gm->ShowMsg("Signal Crossed \"-100XP", true);
-    gm->updateXP(-100);
+    gm->ScoreXP(-100, "XpSignalCrossed", "Signal Crossed \"{0}");
     engine::Destroy(this);
 }
 

@@ -166,7 +166,7 @@ TEST_F(ControllerTest, TheLastStopCompletesTheLevelFiveSecondsLaterAndTheResultO
         EXPECT_EQ(gm().State, Gamestate::LevelCompleted);
         EXPECT_TRUE(gm().inAction);
         EXPECT_FALSE(spot->activeSelf());
-        EXPECT_TRUE(gm().Breaking);
+        EXPECT_TRUE(gm().Controls.brake);
         Seconds(4.9);
         EXPECT_EQ(Scene(), "Level4");
         Seconds(0.2);
@@ -253,12 +253,12 @@ TEST_F(ControllerTest, IntermediateStopRunsThePickupAndIgnoresASecondArrival) {
     Path(0)->Seek(2);  // left part-way by the opening shot
     GameObject* first = GameObject::Create("Spot1");
     GameObject* second = GameObject::Create("Spot2");
-    gm().Accel = 0.7f;
+    gm().Controls.SetThrottle(0.7f);
     gm().StationArrived(first);
     EXPECT_EQ(gm().StationsReached, 1);
     EXPECT_TRUE(gm().inAction);
-    EXPECT_TRUE(gm().Breaking);
-    EXPECT_FLOAT_EQ(gm().Accel, 0.0f);
+    EXPECT_TRUE(gm().Controls.brake);
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.0f);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(gm().State, Gamestate::Active);
     EXPECT_TRUE(Path(0)->isPlaying);
@@ -298,7 +298,7 @@ TEST_F(ControllerTest, CameraButtonCyclesFromFreeOrbitShowingTheNextViewsIcon) {
         EXPECT_EQ(int(gm().CurCamView), views[i]);
         EXPECT_EQ(gm().CamBtn->sprite.name, icons[i]);
         const bool cab = views[i] == int(CamView::DriveView);
-        EXPECT_EQ(Shown("UIControlles"), !cab);
+        EXPECT_TRUE(Shown("UIControlles")) << "the on-screen panel stays live in every view";
         EXPECT_EQ(game::AccelLiver::enabled, cab);
     }
 }
@@ -317,23 +317,29 @@ TEST_F(ControllerTest, LeavingTheCabHandsTheThrottleToTheSlider) {
     gm().CurCamView = CamView::TrackView;
     Send("UpdateCamIndex");  // into the cab
     ASSERT_EQ(gm().CurCamView, CamView::DriveView);
-    gm().Accel = 0.6f;
+    gm().Controls.SetThrottle(0.6f);  // as the lever sets it
     Frames(1);
-    EXPECT_FLOAT_EQ(gm().Accel, 0.6f);  // the slider is not read in the cab
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.6f);
     Send("UpdateCamIndex");
     EXPECT_FLOAT_EQ(gm().AccelSlider->value, 0.6f);
     Frames(1);
-    EXPECT_FLOAT_EQ(gm().Accel, 0.6f);
+    EXPECT_FLOAT_EQ(gm().Controls.throttle(), 0.6f);
 }
 
-TEST_F(ControllerTest, LockCamForcesTheCabViewAndHidesOnlyTheButton) {
+// The station approach enters the cab the way the camera button does: the lever is live at the
+// current throttle, the panel stays live, the button's icon names the next view.
+TEST_F(ControllerTest, LockCamEntersTheCabAsTheCameraButtonDoesAndHidesTheButton) {
     OpenLevel();
     HandBack();
-    const bool controls = Shown("UIControlles");
+    gm().Controls.SetThrottle(0.6f);
     Send("LockCam");
     EXPECT_EQ(gm().CurCamView, CamView::DriveView);
     EXPECT_FALSE(Shown("CamButton"));
-    EXPECT_EQ(Shown("UIControlles"), controls);
+    EXPECT_TRUE(Shown("UIControlles"));
+    EXPECT_FLOAT_EQ(gm().AccelSlider->value, 0.6f);
+    EXPECT_EQ(gm().CamBtn->sprite.name, "icon4");
+    Frames(1);
+    EXPECT_TRUE(game::AccelLiver::enabled);
     Send("UnlockCam");
     EXPECT_TRUE(Shown("CamButton"));
     EXPECT_EQ(gm().CurCamView, CamView::DriveView);
@@ -404,22 +410,29 @@ TEST_F(ControllerTest, HornAndBrakeButtons) {
     };
     OpenLevel();
     HandBack();
-    for (const Case& c : {Case{0.5f, 0.0f, true}, Case{0.1f, 0.1f, false}, Case{0.0f, 0.0f, false}}) {
+    // The brake brakes at any throttle, coasting too, and holds until the button is let go.
+    for (const Case& c : {Case{0.5f, 0.0f, true}, Case{0.1f, 0.0f, true}, Case{0.0f, 0.0f, true}}) {
         SCOPED_TRACE(c.slider);
-        gm().Breaking = false;
+        gm().Controls.brake = false;
         gm().AccelSlider->SetValue(c.slider);
+        gm().Controls.SetThrottle(c.slider);
         const int sounds = CountLogged("outside: PlaySoundEffect 1");
         Send("HaltBreak");
         EXPECT_EQ(CountLogged("outside: PlaySoundEffect 1"), sounds + 1);
         EXPECT_FLOAT_EQ(gm().AccelSlider->value, c.sliderAfter);
-        EXPECT_EQ(gm().Breaking, c.braking);
+        EXPECT_EQ(gm().Controls.throttle(), 0.0f);
+        EXPECT_EQ(gm().Controls.brake, c.braking);
+        Seconds(1);
+        EXPECT_EQ(gm().Controls.brake, c.braking) << "held";
+        Send("ReleaseBreak");
+        EXPECT_FALSE(gm().Controls.brake);
     }
     Send("HornSound");
     EXPECT_EQ(CountLogged("outside: PlaySoundEffect 0"), 1);
     Send("HornAction", true);
-    EXPECT_TRUE(gm().soundingHorn);
+    EXPECT_TRUE(gm().Controls.horn);
     Send("HornAction", false);
-    EXPECT_FALSE(gm().soundingHorn);
+    EXPECT_FALSE(gm().Controls.horn);
     Send("StopBreakSound");
     EXPECT_EQ(CountLogged("outside: StopEffectsSource"), 1);
 }
@@ -437,6 +450,38 @@ TEST_F(ControllerTest, PauseStopsTheClockAndResumes) {
     EXPECT_EQ(gm().State, Gamestate::Active);
     Seconds(1);
     EXPECT_NEAR(timer().timeLeft, left - 1.0f, 0.05f);
+}
+
+// Resume gives back the time scale and state the pause found; an ended level neither pauses
+// nor leaves its end, and its pause button goes.
+TEST_F(ControllerTest, ResumeRestoresWhatThePauseFound) {
+    struct Case {
+        const char* what;
+        float scale;
+        Gamestate state;
+        bool pauses;
+    };
+    OpenLevel();
+    GameObject* pause = GameObject::Create("PauseGame");
+    gm().PauseButton = pause;
+    for (const Case& c : {Case{"driving", 1.0f, Gamestate::Active, true}, Case{"a freezing help", 0.0f, Gamestate::Active, true},
+                          Case{"a crash's slow motion", 0.2f, Gamestate::LevelFailed, false},
+                          Case{"the last stop", 1.0f, Gamestate::LevelCompleted, false}}) {
+        SCOPED_TRACE(c.what);
+        engine::Time::SetTimeScale(c.scale);
+        gm().State = c.state;
+        Send("PauseGame", true);
+        EXPECT_EQ(Shown("PausePanel"), c.pauses);
+        EXPECT_EQ(gm().State, c.pauses ? Gamestate::Paused : c.state);
+        Send("PauseGame", true);  // a second press changes nothing
+        Send("PauseGame", false);
+        EXPECT_FALSE(Shown("PausePanel"));
+        EXPECT_EQ(gm().State, c.state);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scale);
+        Frames(1);
+        EXPECT_EQ(pause->activeSelf(), c.pauses) << "no pause button once the level has ended";
+        engine::Time::SetTimeScale(1);
+    }
 }
 
 TEST_F(ControllerTest, EveryWayOutOpensItsScene) {

@@ -125,7 +125,7 @@ TEST_F(ZonesTest, HornHeldInsideTheZoneEarnsOnceAndTheExitCostsNothing) {
     gm().HornAction(true);
     Frames(3);
     EXPECT_EQ(gm().TotalXP, 250);
-    EXPECT_EQ(TextOf("msgText"), "+250XP");
+    EXPECT_EQ(TextOf("msgText"), "+250XP Horn at the crossing") << "the banner says why";
     EXPECT_EQ(gm().msgText->color, kWhite);
     EXPECT_FALSE(Obj("HornZoneMain")->activeSelf());
     gm().HornAction(false);
@@ -145,7 +145,7 @@ TEST_F(ZonesTest, LeavingTheZoneSilentCostsAHundredButNeverGoesBelowZero) {
     MoveFrontTo(20);
     MoveFrontTo(40);
     EXPECT_EQ(gm().TotalXP, 0);
-    EXPECT_EQ(TextOf("msgText"), "-100XP");
+    EXPECT_EQ(TextOf("msgText"), "-100XP No horn at the crossing") << "the banner says why";
     EXPECT_EQ(gm().msgText->color, kRed);
     EXPECT_FALSE(Obj("HornZoneMain")->activeSelf());
 }

@@ -139,12 +139,12 @@ TEST_F(StationStop, IntermediateStopPicksUpAndSaysMorePassengersAreWaiting) {
     EXPECT_TRUE(Spot(0)->gameObject()->activeSelf());
 
     // Crawling at 9 counts as stopped, without any braking.
-    EXPECT_FALSE(gm()->Breaking);
+    EXPECT_FALSE(gm()->Controls.brake);
     Roll(9);
     Frames(1);
     Stand();
     EXPECT_EQ(gm()->StationsReached, 1);
-    EXPECT_TRUE(gm()->Breaking);
+    EXPECT_TRUE(gm()->Controls.brake);
     EXPECT_TRUE(gm()->inAction);
     EXPECT_FALSE(Spot(0)->gameObject()->activeSelf());
     EXPECT_FALSE(Find("Chars1")->activeSelf());

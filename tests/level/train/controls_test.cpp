@@ -96,14 +96,14 @@ TEST_F(CabTest, PushingTheLeverUpOpensTheThrottleAStepAFrameAndAccelFollowsAFram
     // The finger back where it began holds the lever; Accel takes the angle reached.
     MoveTo(at);
     EXPECT_EQ(accel->rotationX, 30.0f);
-    EXPECT_FLOAT_EQ(gm()->Accel, 0.5f);
-    EXPECT_FLOAT_EQ(game::AccelLiver::AccelValue, 0.5f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f);
+    EXPECT_FLOAT_EQ(accel->AccelValue(), 0.5f);
     Frames(60);
     EXPECT_NEAR(leverAngleFromRest(), 30.0f, 0.5f) << "the lever turns to its angle";
     Release(at);
     EXPECT_FALSE(accel->dragging);
     EXPECT_FALSE(game::EngineController::mouseOverUI);
-    EXPECT_FLOAT_EQ(gm()->Accel, 0.5f) << "the throttle stays where the lever was left";
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f) << "the throttle stays where the lever was left";
 }
 
 struct LeverMove {
@@ -117,7 +117,7 @@ class LeverTravelTest : public CabTest, public ::testing::WithParamInterface<Lev
 TEST_P(LeverTravelTest, OnlyTravelBeyondTwoPercentMovesTheLever) {
     const LeverMove m = GetParam();
     OpenCab();
-    gm()->Accel = m.startAccel;
+    gm()->Controls.SetThrottle(m.startAccel);
     accel->gameObject()->SendMessage("RepositionLiver");
     const float start = accel->rotationX;
     const glm::vec2 at = On(accel);
@@ -142,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(Travel, LeverTravelTest,
 TEST_F(CabTest, RepositionPutsTheLeverAtTheThrottleAtOnce) {
     OpenCab();
     game::AccelLiver::enabled = false;
-    gm()->Accel = 0.25f;
+    gm()->Controls.SetThrottle(0.25f);
     gm()->TrainOnTrack->BroadcastMessage("RepositionLiver");
     accel->gameObject()->BroadcastMessage("RepositionLiver");
     EXPECT_FLOAT_EQ(accel->rotationX, 15.0f);
-    EXPECT_FLOAT_EQ(game::AccelLiver::AccelValue, 0.25f);
+    EXPECT_FLOAT_EQ(accel->AccelValue(), 0.25f);
     EXPECT_TRUE(game::AccelLiver::enabled);
     EXPECT_NEAR(leverAngleFromRest(), 15.0f, 0.01f);
     EXPECT_TRUE(Logged("Reposition 15"));
@@ -155,53 +155,53 @@ TEST_F(CabTest, RepositionPutsTheLeverAtTheThrottleAtOnce) {
 TEST_F(CabTest, ADisabledLeverIgnoresTheFinger) {
     OpenCab();
     game::AccelLiver::enabled = false;
-    gm()->Accel = 0.3f;
+    gm()->Controls.SetThrottle(0.3f);
     Press(On(accel));
     EXPECT_FALSE(accel->dragging);
     EXPECT_FALSE(game::EngineController::mouseOverUI);
-    EXPECT_FLOAT_EQ(gm()->Accel, 0.3f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.3f);
 }
 
 TEST_F(CabTest, PickingTheLeverWhileBrakingReleasesTheBrake) {
     OpenCab();
-    gm()->Breaking = true;
+    gm()->Controls.brake = true;
     Press(On(accel));
-    EXPECT_FALSE(gm()->Breaking);
+    EXPECT_FALSE(gm()->Controls.brake);
     EXPECT_TRUE(accel->dragging);
     EXPECT_TRUE(Logged("Breking On"));
 }
 
 TEST_F(CabTest, HoldingTheBrakeHandleKeepsTheThrottleShutAndTheLeverReturnsToRest) {
     OpenCab();
-    gm()->Accel = 0.5f;
+    gm()->Controls.SetThrottle(0.5f);
     accel->RepositionLiver();
     ASSERT_NEAR(leverAngleFromRest(), 30.0f, 0.01f);
 
     Press(On(brake));
-    EXPECT_TRUE(gm()->Breaking);
-    EXPECT_EQ(gm()->Accel, 0.0f);
+    EXPECT_TRUE(gm()->Controls.brake);
+    EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
     EXPECT_TRUE(brakeAnim->GetBool("Breaking"));
     EXPECT_TRUE(game::EngineController::mouseOverUI);
     EXPECT_TRUE(Logged("Break"));
     Frames(120);
-    EXPECT_EQ(gm()->Accel, 0.0f);
+    EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
     EXPECT_EQ(accel->rotationX, 0.0f);
     EXPECT_LT(leverAngleFromRest(), 0.5f);
 
     // Lifting the finger anywhere ends the brake.
     Release({5, 5});
-    EXPECT_FALSE(gm()->Breaking);
+    EXPECT_FALSE(gm()->Controls.brake);
     EXPECT_FALSE(brakeAnim->GetBool("Breaking"));
     EXPECT_FALSE(game::EngineController::mouseOverUI);
 }
 
 TEST_F(CabTest, AnyReleaseEndsABrakeSetElsewhere) {
     OpenCab();
-    gm()->Breaking = true;  // as the brake button or a stop sets it
+    gm()->Controls.brake = true;  // as the brake button or a stop sets it
     Press({5, 5});
-    EXPECT_TRUE(gm()->Breaking) << "a press off the handle changes nothing";
+    EXPECT_TRUE(gm()->Controls.brake) << "a press off the handle changes nothing";
     Release({5, 5});
-    EXPECT_FALSE(gm()->Breaking);
+    EXPECT_FALSE(gm()->Controls.brake);
 }
 
 TEST_F(CabTest, AtTimeScaleZeroTheLeverStaysWhereItIs) {
@@ -218,7 +218,7 @@ TEST_F(CabTest, AtTimeScaleZeroTheLeverStaysWhereItIs) {
     EXPECT_EQ(after, before) << "dragging";
 
     Release(at);
-    gm()->Breaking = true;
+    gm()->Controls.brake = true;
     Frames(20);
     after = accel->transform()->localRotation();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(after[i]));
@@ -249,8 +249,8 @@ TEST_P(PointsLeverTest, DraggingSidewaysThrowsThePointsAndTheLeverKeepsItsSide) 
     MoveTo(at + glm::vec2(p.travel * 1280, 0));
     Release(at + glm::vec2(p.travel * 1280, 0));
     Frames(3);
-    EXPECT_EQ(gm()->LeftTurn, p.left);
-    EXPECT_EQ(gm()->RightTurn, p.right);
+    EXPECT_EQ(gm()->Controls.left(), p.left);
+    EXPECT_EQ(gm()->Controls.right(), p.right);
     EXPECT_NEAR(turn->transform()->localEulerAngles().z, p.leverZ < 0 ? 360 + p.leverZ : p.leverZ, 0.01f);
     if (*p.logged) {
         EXPECT_TRUE(Logged(p.logged));
@@ -268,8 +268,8 @@ TEST_F(CabTest, ResetTurnLiverCentresTheLeverAndThePoints) {
     turn->transform()->SetLocalEulerAngles({0, 0, 40});
     gm()->TrainOnTrack->BroadcastMessage("ResetTurnLiver");
     turn->gameObject()->SendMessage("ResetTurnLiver");
-    EXPECT_FALSE(gm()->LeftTurn);
-    EXPECT_FALSE(gm()->RightTurn);
+    EXPECT_FALSE(gm()->Controls.left());
+    EXPECT_FALSE(gm()->Controls.right());
     EXPECT_NEAR(turn->transform()->localEulerAngles().z, 0.0f, 1e-3f);
     EXPECT_TRUE(Logged("ResetTurnLiver"));
 }
@@ -391,11 +391,59 @@ TEST_F(ScreenControlsTest, TheThrottleSliderDrivesTheWheels) {
     OpenPanel();
     throttle->SetValue(0.7f);
     Frames(2);
-    EXPECT_FLOAT_EQ(gm()->Accel, 0.7f);
-    EXPECT_FLOAT_EQ(game::AccelSlider::Accel, 0.7f);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.7f);
+    EXPECT_FLOAT_EQ(throttle->GetComponent<game::AccelSlider>()->throttle(), 0.7f);
     for (auto* w : train.wheels) EXPECT_FLOAT_EQ(w->TrainSpeed, 0.7f * 80);
     Frames(60);
     EXPECT_GT(train.scon->CurSpeed, 1.0f);
+}
+
+// One throttle: whatever set it last (the cab lever, a key, a stop, the brake), the slider shows
+// it, and moving the slider then goes on from there.
+TEST_F(ScreenControlsTest, TheSliderShowsTheThrottleWhicheverControlSetIt) {
+    OpenPanel();
+    throttle->SetValue(0.75f);
+    Frames(1);
+    gm()->Controls.SetThrottle(0.3f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(throttle->value, 0.3f);
+    gm()->HaltBreak();
+    Frames(1);
+    EXPECT_FLOAT_EQ(throttle->value, 0.0f) << "the brake took the throttle off, and the slider says so";
+    gm()->ReleaseBreak();
+    throttle->SetValue(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(gm()->Controls.throttle(), 0.5f);
+}
+
+// The brake button brakes at any throttle, coasting too, until it is let go.
+TEST_F(ScreenControlsTest, TheBrakeButtonBrakesAtAnyThrottleUntilLetGo) {
+    OpenPanel();
+    for (float start : {0.0f, 0.05f, 0.1f, 0.6f}) {
+        throttle->SetValue(start);
+        Frames(1);
+        gm()->HaltBreak();
+        Frames(30);
+        EXPECT_TRUE(gm()->Controls.brake) << "from throttle " << start;
+        EXPECT_EQ(gm()->Controls.throttle(), 0.0f);
+        gm()->ReleaseBreak();
+        Frames(1);
+        EXPECT_FALSE(gm()->Controls.brake);
+    }
+}
+
+// The points control on the HUD shows the side the points are set to, whichever control set it.
+TEST_F(ScreenControlsTest, ThePointsMarkerShowsTheSideTheCabLeverKeeps) {
+    OpenPanel();
+    gm()->turnLeft(true);
+    Frames(120);
+    EXPECT_NEAR(thumbX(), 100, 0.5f);
+    gm()->turnLeft(false);
+    Frames(120);
+    EXPECT_NEAR(thumbX(), 400, 0.5f);
+    gm()->resetTurns();
+    Frames(120);
+    EXPECT_NEAR(thumbX(), 250, 0.5f);
 }
 
 TEST_F(ScreenControlsTest, ThePointsSliderMeasuresItsRectangleOnTheScreen) {
@@ -427,13 +475,13 @@ TEST_P(PointsSliderTest, TheSideHoldsOnlyWhileTheFingerIsOnTheSlider) {
     MoveTo(at + glm::vec2(c.dx, 0));
     Frames(1);
     EXPECT_NEAR(thumbX(), std::clamp(250 + c.dx, 100.0f, 400.0f), 0.01f) << "the thumb follows the finger";
-    EXPECT_EQ(gm()->LeftTurn, c.left);
-    EXPECT_EQ(gm()->RightTurn, c.right);
+    EXPECT_EQ(gm()->Controls.left(), c.left);
+    EXPECT_EQ(gm()->Controls.right(), c.right);
 
     Release(at + glm::vec2(c.dx, 0));
     EXPECT_FALSE(slider->Dragging);
-    EXPECT_FALSE(gm()->LeftTurn);
-    EXPECT_FALSE(gm()->RightTurn);
+    EXPECT_FALSE(gm()->Controls.left());
+    EXPECT_FALSE(gm()->Controls.right());
     EXPECT_FALSE(game::EngineController::mouseOverUI);
     EXPECT_TRUE(Logged("Up"));
     Frames(120);
@@ -453,8 +501,8 @@ TEST_F(ScreenControlsTest, ATouchInTheRightHalfNeverMovesThePointsSlider) {
     Input::InjectTouch(1, engine::TouchPhase::Moved, {900, 150});
     Frames(3);
     EXPECT_NEAR(thumbX(), 250, 0.01f);
-    EXPECT_FALSE(gm()->LeftTurn);
-    EXPECT_FALSE(gm()->RightTurn);
+    EXPECT_FALSE(gm()->Controls.left());
+    EXPECT_FALSE(gm()->Controls.right());
 }
 
 TEST_F(ScreenControlsTest, OnLevel2PressingThePointsSliderEndsTheFrozenPointsHelp) {
@@ -516,20 +564,20 @@ TEST_F(PictureSliderTest, ThePicturesAreSizedForTheScreenAndTheThumbMapsToTheOut
     MoveTo({100, 700});
     Frames(1);
     EXPECT_NEAR(ram->outputValue, 100, 1e-3f);
-    EXPECT_EQ(game::vSliderRam::TrainSpeedValue, 100);
+    EXPECT_EQ(ram->TrainSpeedValue, 100);
     Release({100, 700});
     EXPECT_FALSE(ram->canMove);
     EXPECT_NEAR(ram->outputValue, 100, 1e-3f) << "the thumb stays where it was left";
 
     // Holding the brake picture slides the thumb down and plays the brake once per 6 s.
     Press({100, 60});
-    EXPECT_TRUE(game::vSliderRam::isBraking);
+    EXPECT_TRUE(ram->isBraking);
     EXPECT_FALSE(ram->CanBrakeSound);
     EXPECT_NE(GameObject::Find(engine::AudioSource::kTemporaryObjectName), nullptr);
     Frames(180);
     EXPECT_LT(ram->outputValue, 1.0f);
     Release({100, 60});
-    EXPECT_FALSE(game::vSliderRam::isBraking);
+    EXPECT_FALSE(ram->isBraking);
     Frames(int(3.5 / kDt));
     EXPECT_TRUE(ram->CanBrakeSound);
 }

@@ -61,7 +61,7 @@ TEST_F(HazardTest, FullThrottleIntoABarricadeCrashesInSlowMotionAndFailsTheLevel
             Box("SecondBarricade", {0, 1.5f, 63}, {4, 3, 1}, false)->AddComponent<game::Barricade>();
         },
         {.maxSpeed = 60, .cameras = true});
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return Crashed(); }));
     EXPECT_EQ(gm()->failTyepe, game::FailType::Crashed);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
@@ -111,7 +111,7 @@ TEST_P(ObstacleTest, HittingTrafficCrashesAtHalfSpeedAndThrowsTheObjectHit) {
             }
         },
         {.maxSpeed = 60, .cameras = true, .crashChecks = true});
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     const bool crashed = RunUntil([&] { return Crashed(); }, 60 * 8);
     EXPECT_EQ(crashed, c.crashes);
     if (!c.crashes) return;
@@ -153,7 +153,7 @@ TEST_F(HazardTest, ARoadVehicleReleasedByItsTriggerDrivesOntoTheCrossing) {
             Box("CarTrigger", {0, 1.5f, 30}, {6, 6, 2}, true)->AddComponent<game::AICarTrigger>()->Cars = {car};
         },
         {.maxSpeed = 40, .cameras = true, .crashChecks = true});
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return car->activeSelf(); }, 60 * 10));
     ASSERT_TRUE(RunUntil([&] { return Crashed(); }, 60 * 10));
     EXPECT_NEAR(car->transform()->position().x, 0, 0.5f) << "it stood on the crossing";
@@ -255,10 +255,10 @@ TEST_P(AiTrainTest, TheAiTrainCrossesUnderASignalAndLeaves) {
     engine::Handle<GameObject> ai = aiTrain;
     EXPECT_FALSE(aiTrain->activeSelf()) << "hidden until started";
     const bool redBefore = red->activeSelf();
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return aiTrain->activeSelf(); }, 60 * 10));
-    gm()->Accel = 0;
-    gm()->Breaking = true;
+    gm()->Controls.SetThrottle(0);
+    gm()->Controls.brake = true;
     Frames(1);
     for (auto* wheel : aiTrain->GetComponentsInChildren<game::AiTrainMove>()) {
         EXPECT_TRUE(wheel->CanMove);
@@ -328,7 +328,7 @@ TEST_F(FuelStopTest, StoppedInsideItShowsThePopUpOnceUntilTheDriverContinues) {
     EXPECT_FALSE(controls->activeSelf());
     EXPECT_EQ(LogCount("outside: ShowLevelFailedInterstitialAd"), 1);
     EXPECT_EQ(gm()->StationsReached, 0);
-    EXPECT_EQ(gm()->Breaking, false) << "a fuel stop neither brakes nor freezes";
+    EXPECT_EQ(gm()->Controls.brake, false) << "a fuel stop neither brakes nor freezes";
 
     fuel->OnContinueBtnClicked();
     EXPECT_FALSE(popUp->activeSelf());
@@ -342,7 +342,7 @@ TEST_F(FuelStopTest, StoppedInsideItShowsThePopUpOnceUntilTheDriverContinues) {
 
 TEST_F(FuelStopTest, PassingThroughAtSpeedShowsNothing) {
     OpenFuelStop(150);
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return train.engine->transform()->position().z > 200; }));
     EXPECT_FALSE(popUp->activeSelf());
     EXPECT_TRUE(spot->activeSelf());
@@ -377,8 +377,8 @@ TEST_P(HornZoneTest, TheHornHeldInTheZoneEarnsXpAndSilenceCostsIt) {
         },
         {.maxSpeed = 40, .crashChecks = true});
     gm()->updateXP(c.startXp);
-    gm()->soundingHorn = c.horn;
-    gm()->Accel = 1;
+    gm()->Controls.horn = c.horn;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return !zone->activeSelf(); }, 60 * 20));
     EXPECT_EQ(gm()->TotalXP, c.endXp);
     EXPECT_EQ(gm()->msgText->text, c.message);
@@ -388,9 +388,9 @@ TEST_P(HornZoneTest, TheHornHeldInTheZoneEarnsXpAndSilenceCostsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Horn, HornZoneTest,
-                         ::testing::Values(HornCase{true, 0, 250, "+250XP", false},
-                                           HornCase{false, 160, 60, "-100XP", true},
-                                           HornCase{false, 60, 0, "-100XP", true}));
+                         ::testing::Values(HornCase{true, 0, 250, "+250XP Horn at the crossing", false},
+                                           HornCase{false, 160, 60, "-100XP No horn at the crossing", true},
+                                           HornCase{false, 60, 0, "-100XP No horn at the crossing", true}));
 
 struct GroundCase {
     bool trigger;  // the ground is a trigger volume rather than solid scenery
@@ -413,7 +413,7 @@ protected:
 TEST_P(GroundTest, ATrainOnTheGroundFailsTheLevelAsACrash) {
     const GroundCase c = GetParam();
     OpenGround(c.trigger);
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([] { return SceneName() != "Level3"; }, 60 * 20));
     EXPECT_EQ(SceneName(), "LevelFail");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelFailCondition"), 2);
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Ground, GroundTest, ::testing::Values(GroundCase{false}
 TEST_F(GroundTest, ACrashShotAlreadyRunningIsLeftToFinish) {
     OpenGround(false);
     gm()->State = game::Gamestate::LevelFailed;  // as a crash leaves it
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     Frames(60 * 12);
     EXPECT_TRUE(train.rail->derailed());
     EXPECT_EQ(SceneName(), "Level3");
@@ -497,7 +497,7 @@ TEST_F(HazardTest, TheDestroyerRemovesAScriptedTrainWhenItsEndMarkerArrives) {
         marker->AddComponent<engine::BoxCollider>();
     });
     engine::Handle<GameObject> watch = scripted;
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     EXPECT_TRUE(RunUntil([&] { return !watch; }, 60 * 10));
 }
 

@@ -48,7 +48,7 @@ TEST_P(TopSpeedTest, FullThrottleRunsUpToTheTopSpeedAndHoldsIt) {
     const TrainKind kind = GetParam();
     OpenLine(kind.selTrain, {.maxSpeed = 60});
     for (auto* w : train.wheels) EXPECT_EQ(w->power, kind.power);
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     Frames(60 * 10);
 
     const float engineSpeed = glm::length(train.engine->velocity());
@@ -86,7 +86,7 @@ TEST_F(PropulsionTest, ThrottleSetsTheWheelsMassAndDrag) {
         float drag;
     };
     for (const Case& c : {Case{0, 14}, Case{0.5f, 7.7f}, Case{0.999f, 1.41260f}, Case{1, 0}}) {
-        gm()->Accel = c.accel;
+        gm()->Controls.SetThrottle(c.accel);
         Frames(2);
         for (auto* w : train.wheels) {
             EXPECT_NEAR(w->rb->drag, c.drag, 1e-4f) << "Accel " << c.accel;
@@ -98,11 +98,11 @@ TEST_F(PropulsionTest, ThrottleSetsTheWheelsMassAndDrag) {
 
 TEST_F(PropulsionTest, AClosedThrottleLetsOnlyTheDragSlowTheTrain) {
     OpenLine(3);
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     Frames(60);
     const float moving = train.rail->speed();
     ASSERT_GT(moving, 1.0f);
-    gm()->Accel = 0;
+    gm()->Controls.SetThrottle(0);
     Frames(2);
     const float before = train.rail->speed();
     Frames(1);
@@ -115,10 +115,10 @@ TEST_F(PropulsionTest, AClosedThrottleLetsOnlyTheDragSlowTheTrain) {
 TEST_F(PropulsionTest, HoldingTheBrakeRaisesTheDragBy1Point5PerSecondUpTo10) {
     OpenLine(3);
     // The throttle drag 7 × (2 − 1.8 a) is 5 at this throttle.
-    gm()->Accel = (2.0f - 5.0f / 7.0f) / 1.8f;
+    gm()->Controls.SetThrottle((2.0f - 5.0f / 7.0f) / 1.8f);
     Frames(3);
     ASSERT_NEAR(wheel()->drag, 5.0f, 1e-3f);
-    gm()->Breaking = true;
+    gm()->Controls.brake = true;
     struct Step {
         double heldFor;
         float drag;
@@ -133,8 +133,8 @@ TEST_F(PropulsionTest, HoldingTheBrakeRaisesTheDragBy1Point5PerSecondUpTo10) {
         EXPECT_EQ(train.wheels[0]->TrainSpeed, 0.0f);
     }
     // Releasing takes effect at the next step.
-    gm()->Breaking = false;
-    gm()->Accel = 0.5f;
+    gm()->Controls.brake = false;
+    gm()->Controls.SetThrottle(0.5f);
     Frames(1);
     EXPECT_EQ(wheel()->mass, 0.8f);
     EXPECT_NEAR(wheel()->drag, 7.7f, 1e-4f);
@@ -142,7 +142,7 @@ TEST_F(PropulsionTest, HoldingTheBrakeRaisesTheDragBy1Point5PerSecondUpTo10) {
 
 TEST_F(PropulsionTest, FreezStopsTheTrainDeadUntilUnfrozen) {
     OpenLine(3);
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     Frames(90);
     ASSERT_GT(train.scon->CurSpeed, 20.0f);
 
@@ -170,8 +170,7 @@ TEST_F(PropulsionTest, LimitedFreezMakesTheWheelsHeavyWithDrag) {
 }
 
 TEST_F(PropulsionTest, WheelsAreSetUpWhenTheyStart) {
-    OpenLine(3, {}, [] { game::vSliderRam::TrainSpeedValue = 9; });
-    EXPECT_EQ(game::vSliderRam::TrainSpeedValue, 0) << "the older slider's output is reset";
+    OpenLine(3);
     for (auto* w : train.wheels) {
         EXPECT_EQ(w->rb->maxAngularVelocity, 50.0f);
         EXPECT_FLOAT_EQ(w->rb->angularDrag, 0.8f);
@@ -325,7 +324,7 @@ TEST_F(PropulsionTest, TheRouteCameraMovesToEachWaypointThePassingTrainReaches) 
     });
     EXPECT_EQ(progress->curPoint, 0);
     EXPECT_EQ(wayCam->transform()->position(), glm::vec3(100, 50, 0));
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     for (int i = 1; i < 3; ++i) {
         ASSERT_TRUE(RunUntil([&] { return progress->curPoint == i; }, 60 * 20)) << i;
         EXPECT_EQ(wayCam->transform()->position(), glm::vec3(100, 50, float(i)));

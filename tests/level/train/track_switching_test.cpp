@@ -46,7 +46,7 @@ protected:
     // Drives on until the train is well into a branch (the bodies move; the train's own object
     // stays where it was put on the track); the branch under its leading wheel.
     std::string DriveThrough() {
-        gm()->Accel = 1;
+        gm()->Controls.SetThrottle(1);
         EXPECT_TRUE(RunUntil([&] { return train.engine->transform()->position().z > 75; }, 60 * 30));
         engine::TrackSegment* under = train.rail->leadSegment();
         return under ? under->gameObject()->name : "derailed";
@@ -115,7 +115,7 @@ TEST_F(JunctionTest, AnIndicatorShowsItsSideAndHidesFourSecondsLater) {
         building()->TurnIndicators = {shownLeft, shownRight};
         Box("Indicator", {0, 1.5f, 20}, {6, 6, 2}, true)->AddComponent<game::TurnIndicator>()->isLeft = true;
     });
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return shownLeft->activeSelf(); }, 60 * 10));
     EXPECT_FALSE(shownRight->activeSelf());
     Frames(int(3.8 / kDt));
@@ -133,10 +133,10 @@ TEST_F(JunctionTest, AResetTriggerCentresThePointsOnceAndGoes) {
     });
     gm()->turnLeft(true);
     lever->transform()->SetLocalEulerAngles({0, 0, 40});
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return Logged("ResetTurnLiver"); }, 60 * 10));
-    EXPECT_FALSE(gm()->LeftTurn);
-    EXPECT_FALSE(gm()->RightTurn);
+    EXPECT_FALSE(gm()->Controls.left());
+    EXPECT_FALSE(gm()->Controls.right());
     EXPECT_NEAR(lever->transform()->localEulerAngles().z, 0.0f, 1e-3f);
     Frames(2);
     EXPECT_EQ(GameObject::FindIncludingInactive("TurnReset"), nullptr) << "the trigger removes itself";
@@ -158,7 +158,7 @@ TEST_F(JunctionTest, ATrackCustomizerSwapsStretchesAndStaysArmed) {
         swap->TracksToDisable = {oldStretch};
         swap->TracksToEnable = {newStretch};
     });
-    gm()->Accel = 1;
+    gm()->Controls.SetThrottle(1);
     ASSERT_TRUE(RunUntil([&] { return newStretch->activeSelf(); }, 60 * 10));
     EXPECT_FALSE(oldStretch->activeSelf());
     EXPECT_TRUE(swap->gameObject()->activeInHierarchy());
