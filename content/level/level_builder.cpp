@@ -293,7 +293,7 @@ void buildStation(const Ctx& c, const StationData& s, Transform* parent, int ind
     for (float yaw : {0.0f, 180.0f}) {
         GameObject* word = GameObject::Create("StopWord", boardObj->transform());
         word->transform()->SetPositionAndRotation(stop.position + stop.rotation * glm::vec3(2.55f, kPlatformTop + 3.9f, yaw == 0 ? -0.1f : 0.1f),
-                                                  stop.rotation * engine::QuaternionEuler({0, yaw == 0 ? 180.0f : 0.0f, 0}));
+                                                  stop.rotation * engine::QuaternionEuler({0, yaw, 0}));
         auto* tm = word->AddComponent<engine::TextMesh>();
         tm->text = "STOP";
         tm->fontSize = 64;
@@ -824,21 +824,31 @@ void BuildLevel(const LevelData& data) {
     spotCam->AddComponent<game::LookAt>();
     gm->SpotCam = spotCam;
 
-    // The line that talks the driver into each platform, under the clock and XP.
-    GameObject* hintObj = GameObject::Create("StopHint", gm->HUD ? gm->HUD->transform() : canvas->transform());
+    // The line that talks the driver into each platform, under the clock and XP, on a dark strip
+    // so that it reads over sky and scenery alike.
+    GameObject* hintBack = GameObject::Create("StopHintBack", gm->HUD ? gm->HUD->transform() : canvas->transform());
+    auto* backRect = hintBack->AddComponent<engine::RectTransform>();
+    backRect->anchorMin = backRect->anchorMax = {0.5f, 1};
+    backRect->anchoredPosition = {0, -182};
+    backRect->sizeDelta = {640, 60};
+    auto* backImage = hintBack->AddComponent<engine::Image>();
+    backImage->color = glm::vec4(0.05f, 0.07f, 0.10f, 0.62f);
+    backImage->raycastTarget = false;
+    GameObject* hintObj = GameObject::Create("StopHint", hintBack->transform());
     auto* hintRect = hintObj->AddComponent<engine::RectTransform>();
-    hintRect->anchorMin = hintRect->anchorMax = {0.5f, 1};
-    hintRect->anchoredPosition = {0, -250};
-    hintRect->sizeDelta = {900, 56};
+    hintRect->anchorMin = hintRect->anchorMax = {0.5f, 0.5f};
+    hintRect->anchoredPosition = {0, 0};
+    hintRect->sizeDelta = {620, 56};
     auto* hint = hintObj->AddComponent<engine::Text>();
-    hint->fontSize = 38;
+    hint->fontSize = 36;
     hint->fontStyle = engine::FontStyle::Bold;
     hint->alignment = engine::TextAnchor::MiddleCenter;
     hint->raycastTarget = false;
     hint->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    hintObj->SetActive(false);
+    hintBack->SetActive(false);
     auto* guide = gmObj->AddComponent<game::StopGuide>();
     guide->Hint = hint;
+    guide->Back = hintBack;
     // The clock counts from the first hand-back: the opening boarding is not the player's time.
     if (auto* clock = gmObj->GetComponent<game::Timer>()) clock->waitForDeparture = true;
 

@@ -7,6 +7,7 @@
 
 #include "content/level/level_data.h"
 #include "content/level/route.h"
+#include "engine/physics/collider.h"
 #include "content/trains/train_builder.h"
 #include "content/trains/train_catalog.h"
 #include "engine/core/world.h"
@@ -53,9 +54,11 @@ TEST_P(LevelLayout, EveryStationHasASavePointBeforeItToRestartFrom) {
     for (const content::SavePointData& p : data.savePoints) {
         SCOPED_TRACE("save point at " + std::to_string(int(p.where.at)));
         const float rear = p.where.at, front = p.where.at + train;
-        for (const content::StationData& o : data.stations)
-            if (o.wrong && o.where.siding.empty())
+        for (const content::StationData& o : data.stations) {
+            if (o.wrong && o.where.siding.empty()) {
                 EXPECT_TRUE(front < o.where.at || rear > o.where.at + o.length) << "a restarted train would stand in " << o.name;
+            }
+        }
         for (const content::Route::Junction& j : route.junctions())
             EXPECT_TRUE(front < j.at - j.triggerBefore || rear > j.at + 4) << "a restarted train would stand on the points of " << j.name;
     }

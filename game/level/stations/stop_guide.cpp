@@ -11,6 +11,7 @@ namespace game {
 
 RR_REGISTER(StopGuide) {
     r.Field("Hint", &StopGuide::Hint);
+    r.Field("Back", &StopGuide::Back);
     r.Field("approach", &StopGuide::approach);
     r.Field("missedShownFor", &StopGuide::missedShownFor);
     r.Field("shown", &StopGuide::shown);
@@ -66,6 +67,8 @@ engine::GameObject* StopGuide::front() {
     EngineController* gm = EngineController::instance.get();
     engine::GameObject* train = gm ? gm->TrainOnTrack.get() : nullptr;
     if (train != train_.get() || !front_) {
+        // A fresh train (the restart from a save point): what was said to the old one is over.
+        if (train != train_.get()) missedUntil_ = -1;
         train_ = train;
         front_ = nullptr;
         if (train)
@@ -82,13 +85,14 @@ void StopGuide::show(const std::string& text, const glm::vec4& color) {
     shown = text;
     engine::Text* t = Hint.get();
     if (!t) return;
+    engine::GameObject* shownObject = Back ? Back.get() : t->gameObject();
     if (text.empty()) {
-        if (t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+        if (shownObject->activeSelf()) shownObject->SetActive(false);
         return;
     }
     t->text = text;
     t->color = color;
-    if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
+    if (!shownObject->activeSelf()) shownObject->SetActive(true);
 }
 
 void StopGuide::missed(Stop& stop) {

@@ -40,6 +40,7 @@ public:
 
     std::vector<Stop> stops;
     engine::Handle<engine::Text> Hint;  // the HUD line the guide writes
+    engine::Handle<engine::GameObject> Back;  // the strip behind it, shown and hidden with it
     float approach = 400;               // metres before the board the guide starts talking
     float missedShownFor = 6;           // seconds of game time "Station missed" stays up
     std::string shown;                  // what the hint says now (empty: hidden)
