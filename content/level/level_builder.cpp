@@ -7,6 +7,7 @@
 
 #include "content/level/hud.h"
 #include "content/level/icons.h"
+#include "content/screens/menu_widgets.h"
 #include "content/level/level_table.h"
 #include "content/level/mesh_kit.h"
 #include "content/level/route.h"
@@ -846,9 +847,30 @@ void BuildLevel(const LevelData& data) {
     hint->raycastTarget = false;
     hint->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     hintBack->SetActive(false);
+    // The way back after a missed station, offered beside the word at once; a button rather than
+    // a dialog, so that the driver can still brake while deciding.
+    GameObject* goBack = GameObject::Create("MissedSavePoint", hintBack->transform()->parent());
+    auto* goBackRect = goBack->AddComponent<engine::RectTransform>();
+    goBackRect->anchorMin = goBackRect->anchorMax = {0.5f, 1};
+    goBackRect->anchoredPosition = {0, -256};
+    goBackRect->sizeDelta = {360, 64};
+    auto* goBackImage = goBack->AddComponent<engine::Image>();
+    goBackImage->sprite = icons::Panel();
+    goBackImage->color = {0.16f, 0.45f, 0.85f, 1};
+    if (gm->SavePannel) goBack->AddComponent<engine::Button>()->onClick.AddCall(gm->SavePannel.get(), "Show");
+    GameObject* goBackCaption = GameObject::Create("Caption", goBack->transform());
+    goBackCaption->AddComponent<engine::RectTransform>()->Stretch();
+    auto* goBackText = goBackCaption->AddComponent<engine::Text>();
+    goBackText->text = "Last save point";
+    goBackText->fontSize = 28;
+    goBackText->alignment = engine::TextAnchor::MiddleCenter;
+    goBackText->raycastTarget = false;
+    screens::Follow(goBackText, "HudSavePointOffer");
+    goBack->SetActive(false);
     auto* guide = gmObj->AddComponent<game::StopGuide>();
     guide->Hint = hint;
     guide->Back = hintBack;
+    guide->GoBack = goBack;
     // The clock counts from the first hand-back: the opening boarding is not the player's time.
     if (auto* clock = gmObj->GetComponent<game::Timer>()) clock->waitForDeparture = true;
 

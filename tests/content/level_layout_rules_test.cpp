@@ -60,7 +60,7 @@ TEST_P(LevelLayout, EveryStationHasASavePointBeforeItToRestartFrom) {
             }
         }
         for (const content::Route::Junction& j : route.junctions())
-            EXPECT_TRUE(front < j.at - j.triggerBefore || rear > j.at + 4) << "a restarted train would stand on the points of " << j.name;
+            EXPECT_TRUE(front < j.at - j.triggerBefore || rear > j.at + 4) << "a restarted train (" << rear << " m to " << front << " m) would stand on the points of " << j.name << " at " << j.at << " m";
     }
 }
 

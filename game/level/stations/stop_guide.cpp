@@ -12,6 +12,7 @@ namespace game {
 RR_REGISTER(StopGuide) {
     r.Field("Hint", &StopGuide::Hint);
     r.Field("Back", &StopGuide::Back);
+    r.Field("GoBack", &StopGuide::GoBack);
     r.Field("approach", &StopGuide::approach);
     r.Field("missedShownFor", &StopGuide::missedShownFor);
     r.Field("shown", &StopGuide::shown);
@@ -68,7 +69,10 @@ engine::GameObject* StopGuide::front() {
     engine::GameObject* train = gm ? gm->TrainOnTrack.get() : nullptr;
     if (train != train_.get() || !front_) {
         // A fresh train (the restart from a save point): what was said to the old one is over.
-        if (train != train_.get()) missedUntil_ = -1;
+        if (train != train_.get()) {
+            missedUntil_ = -1;
+            offerBack_ = false;
+        }
         train_ = train;
         front_ = nullptr;
         if (train)
@@ -100,8 +104,12 @@ void StopGuide::missed(Stop& stop) {
     missedUntil_ = engine::Time::timeAsDouble() + missedShownFor;
     engine::Debug::Log("Station missed");
     // The run cannot be finished from here: the way back is offered at once.
-    EngineController* gm = EngineController::instance.get();
-    if (gm && gm->SavePoint && gm->SavePannel) gm->SavePannel->SetActive(true);
+    offerBack_ = true;
+}
+
+void StopGuide::offer(bool show) {
+    engine::GameObject* b = GoBack.get();
+    if (b && b->activeSelf() != show) b->SetActive(show);
 }
 
 void StopGuide::Update() {
@@ -109,6 +117,7 @@ void StopGuide::Update() {
     engine::GameObject* f = gm ? front() : nullptr;
     if (!gm || !f || gm->State == Gamestate::LevelCompleted || gm->State == Gamestate::LevelFailed || gm->inAction) {
         show({}, kWhite);
+        offer(false);
         return;
     }
     const float speed = gm->Scon ? gm->Scon->CurSpeed : 0.0f;
@@ -141,6 +150,7 @@ void StopGuide::Update() {
         }
     }
 
+    offer(offerBack_ && gm->SavePoint);
     if (engine::Time::timeAsDouble() < missedUntil_) {
         show(Localized("HudStationMissed", "Station missed"), kRed);
         return;

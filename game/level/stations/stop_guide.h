@@ -3,7 +3,8 @@
 // ("Stop in 40 m"); with the front inside the stopping area, "Stop here"; with the train halted
 // short of it, "Move up to the board". A front that runs off the platform's end (or halts past
 // the board) without the stop having counted is a missed station: "Station missed", and the
-// offer to go back to the last save point opens at once.
+// offer to go back to the last save point (a button under the word) shows at once and stays
+// until the train is restarted.
 //
 // Distances are measured along the line's direction at the board, from the train's front
 // collider ("EngineCollider"), so the guide needs no triggers of its own.
@@ -41,6 +42,7 @@ public:
     std::vector<Stop> stops;
     engine::Handle<engine::Text> Hint;  // the HUD line the guide writes
     engine::Handle<engine::GameObject> Back;  // the strip behind it, shown and hidden with it
+    engine::Handle<engine::GameObject> GoBack;  // the offer of the last save point after a miss
     float approach = 400;               // metres before the board the guide starts talking
     float missedShownFor = 6;           // seconds of game time "Station missed" stays up
     std::string shown;                  // what the hint says now (empty: hidden)
@@ -61,10 +63,12 @@ public:
 private:
     void show(const std::string& text, const glm::vec4& color);
     void missed(Stop& stop);
+    void offer(bool show);
     engine::GameObject* front();
 
     engine::Handle<engine::GameObject> train_, front_;
     double missedUntil_ = -1;
+    bool offerBack_ = false;
 };
 
 }  // namespace game
