@@ -825,12 +825,13 @@ void BuildLevel(const LevelData& data) {
     spotCam->AddComponent<game::LookAt>();
     gm->SpotCam = spotCam;
 
-    // The line that talks the driver into each platform, under the clock and XP, on a dark strip
-    // so that it reads over sky and scenery alike.
+    // The line that talks the driver into each platform, low in the middle of the screen (over
+    // the cab's desk, clear of the line ahead and its stop board), on a dark strip so that it
+    // reads over scenery as well.
     GameObject* hintBack = GameObject::Create("StopHintBack", gm->HUD ? gm->HUD->transform() : canvas->transform());
     auto* backRect = hintBack->AddComponent<engine::RectTransform>();
-    backRect->anchorMin = backRect->anchorMax = {0.5f, 1};
-    backRect->anchoredPosition = {0, -182};
+    backRect->anchorMin = backRect->anchorMax = {0.5f, 0};
+    backRect->anchoredPosition = {0, 150};
     backRect->sizeDelta = {640, 60};
     auto* backImage = hintBack->AddComponent<engine::Image>();
     backImage->color = glm::vec4(0.05f, 0.07f, 0.10f, 0.62f);
@@ -851,8 +852,8 @@ void BuildLevel(const LevelData& data) {
     // a dialog, so that the driver can still brake while deciding.
     GameObject* goBack = GameObject::Create("MissedSavePoint", hintBack->transform()->parent());
     auto* goBackRect = goBack->AddComponent<engine::RectTransform>();
-    goBackRect->anchorMin = goBackRect->anchorMax = {0.5f, 1};
-    goBackRect->anchoredPosition = {0, -256};
+    goBackRect->anchorMin = goBackRect->anchorMax = {0.5f, 0};
+    goBackRect->anchoredPosition = {0, 226};
     goBackRect->sizeDelta = {360, 64};
     auto* goBackImage = goBack->AddComponent<engine::Image>();
     goBackImage->sprite = icons::Panel();
