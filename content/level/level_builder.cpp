@@ -834,7 +834,7 @@ void BuildLevel(const LevelData& data) {
     backRect->anchoredPosition = {0, 150};
     backRect->sizeDelta = {640, 60};
     auto* backImage = hintBack->AddComponent<engine::Image>();
-    backImage->color = glm::vec4(0.05f, 0.07f, 0.10f, 0.62f);
+    backImage->color = glm::vec4(0.05f, 0.07f, 0.10f, 0.78f);
     backImage->raycastTarget = false;
     GameObject* hintObj = GameObject::Create("StopHint", hintBack->transform());
     auto* hintRect = hintObj->AddComponent<engine::RectTransform>();
