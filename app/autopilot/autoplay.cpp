@@ -20,6 +20,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
+#include "game/level/controller/timer.h"
 
 namespace app {
 namespace {
@@ -147,6 +148,9 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     result["xp"] = gm ? gm->TotalXP : 0;
     result["stations"] = gm ? gm->StationsReached : 0;
     result["game_seconds"] = std::round(gameSeconds * 10) / 10;
+    // What the level's clock counted of the run (it waits for the first departure and for helps).
+    if (const game::Timer* clock = game::Timer::instance.get(); clock && gm)
+        result["clock_seconds"] = std::round((double(gm->TotalTime) - clock->timeLeft) * 10) / 10;
     result["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
     result["coins_before"] = coinsBefore;
     result["coins_after"] = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);

@@ -74,6 +74,10 @@ void RegisterBuiltinConditions() {
     RegisterCondition("active", [](Run&, const nlohmann::json& c, std::string&) {
         return c["active"].is_string() && engine::GameObject::Find(c["active"].get<std::string>()) != nullptr;
     });
+    // The opposite: no active object of that name (a panel closed, a camera off).
+    RegisterCondition("inactive", [](Run&, const nlohmann::json& c, std::string&) {
+        return c["inactive"].is_string() && engine::GameObject::Find(c["inactive"].get<std::string>()) == nullptr;
+    });
     RegisterCondition("text", [](Run& run, const nlohmann::json& c, std::string& why) {
         if (!c["text"].is_string()) return false;
         nlohmann::json texts = run.Texts();

@@ -274,7 +274,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
                              "Push the throttle up to set off. The more throttle, the faster the train runs.", "HudAccel");
     gm.SwipeHelp = helpPopup("SwipeHelp", canvasObj, "Look around", "Swipe across the screen to turn the view.", "HudSwipe");
     gm.BrakeHelp = helpPopup("BrakeHelp", canvasObj, "Brake",
-                             "Hold the red brake button to slow down. Stop with the front of the train inside the platform.", "HudBrake");
+                             "Hold the red brake button to slow down. Stop with the front of the train at the blue STOP board.", "HudBrake");
     gm.TurnHelp = helpPopup("TurnHelp", canvasObj, "Points",
                             "Hold the points slider to the side the arrow shows while the train runs onto the junction.", "HudTurn");
     gm.CameraHelp = helpPopup("CameraHelp", canvasObj, "Cameras", "Tap the camera button to change the view.", "HudCamera");
@@ -290,7 +290,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
                           "HudCombo1");
     gm.Combo2 = comboHelp("Combo2", canvasObj,
                           {{"Stations", "Slow down as the platform comes into view."},
-                           {"Stopping", "Stop with the front of the train in the platform's far end."},
+                           {"Stopping", "Stop with the front of the train at the blue STOP board; the distance shows at the top."},
                            {"Passengers", "Open the doors, wait for everyone to board, then close them."}},
                           "HudCombo2");
 

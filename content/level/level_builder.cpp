@@ -7,6 +7,7 @@
 
 #include "content/level/hud.h"
 #include "content/level/icons.h"
+#include "content/screens/menu_widgets.h"
 #include "content/level/level_table.h"
 #include "content/level/mesh_kit.h"
 #include "content/level/route.h"
@@ -45,6 +46,7 @@
 #include "game/level/stations/park_triggers.h"
 #include "game/level/stations/parking_spot.h"
 #include "game/level/stations/station_trigger.h"
+#include "game/level/stations/stop_guide.h"
 #include "game/level/stations/wrong_station.h"
 #include "game/level/track/track_customizer.h"
 #include "game/level/track/turn_indicator.h"
@@ -69,15 +71,23 @@ class SkyEye : public engine::MonoBehaviour {
 public:
     engine::Handle<game::skydomeScript2> sky;
     void Start() override {
+        cameras_.clear();
         for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>(true)) cameras_.emplace_back(c);
     }
     void LateUpdate() override {
         game::skydomeScript2* s = sky.get();
         if (!s) return;
         engine::Camera* top = nullptr;
+        bool stale = false;
         for (const auto& h : cameras_) {
             engine::Camera* c = h.get();
+            if (!c) stale = true;
             if (c && c->isActiveAndEnabled() && (!top || c->depth > top->depth)) top = c;
+        }
+        // A camera gone with its train (the restart from a save point): the new train's are new.
+        if (stale) {
+            Start();
+            return;
         }
         if (!top) return;
         if (s->cam.get() != top) s->cam = top;
@@ -111,6 +121,7 @@ struct Ctx {
     game::EngineController& gm;
     GameObject* gameManager;
     GameObject* canvas;
+    game::StopGuide* guide = nullptr;
 };
 
 Placement offset(const Placement& p, float d) { return Placement{p.at + d, p.siding}; }
@@ -262,15 +273,36 @@ void buildStation(const Ctx& c, const StationData& s, Transform* parent, int ind
     bt->Type = 1;
     bt->Spot = spot;
 
-    // A marker at the stop, so the driver sees where the front belongs.
-    const engine::TrackPose stop = c.route.PoseAt(offset(s.where, s.length - 4 - s.stopLength / 2));
+    // The stopping point, marked so that a driver sees it from the cab as from outside: a tall
+    // board with a stop sign at the platform edge, the stopping area painted along the edge and
+    // two bars across the track bed at its ends.
+    const float boardAt = s.length - 4 - s.stopLength / 2;
+    const engine::TrackPose stop = c.route.PoseAt(offset(s.where, boardAt));
     auto m = std::make_shared<Mesh>();
     m->name = "StopBoard";
     const mat4 f = At(stop.position) * glm::mat4_cast(stop.rotation);
-    AddBox(*m, f, {2.35f, kPlatformTop, -0.05f}, {2.45f, kPlatformTop + 2.2f, 0.05f}, vec4(0.2f, 0.2f, 0.22f, 1));
-    AddBox(*m, f, {2.0f, kPlatformTop + 2.2f, -0.06f}, {2.8f, kPlatformTop + 2.9f, 0.06f}, vec4(0.95f, 0.95f, 0.95f, 1));
-    AddBox(*m, f, {2.1f, kPlatformTop + 2.3f, -0.07f}, {2.7f, kPlatformTop + 2.8f, 0.07f}, vec4(0.1f, 0.45f, 0.85f, 1));
-    MeshObject("StopBoard", m, c.pal.painted, root->transform());
+    const vec4 dark(0.2f, 0.2f, 0.22f, 1), white(0.97f, 0.97f, 0.97f, 1), blue(0.1f, 0.45f, 0.85f, 1);
+    const vec4 paint(0.15f, 0.85f, 0.35f, 1), bar(0.98f, 0.85f, 0.1f, 1);
+    AddBox(*m, f, {2.45f, kPlatformTop, -0.06f}, {2.6f, kPlatformTop + 3.4f, 0.06f}, dark);
+    AddBox(*m, f, {1.75f, kPlatformTop + 3.2f, -0.07f}, {3.35f, kPlatformTop + 4.6f, 0.07f}, white);
+    AddBox(*m, f, {1.85f, kPlatformTop + 3.3f, -0.08f}, {3.25f, kPlatformTop + 4.5f, 0.08f}, blue);
+    AddBox(*m, f, {2.05f, kPlatformTop + 0.02f, -s.stopLength / 2}, {2.45f, kPlatformTop + 0.035f, s.stopLength / 2}, paint);
+    for (float z : {-s.stopLength / 2, s.stopLength / 2})
+        AddBox(*m, f, {-1.2f, 0.36f, z - 0.25f}, {1.2f, 0.40f, z + 0.25f}, bar);
+    GameObject* boardObj = MeshObject("StopBoard", m, c.pal.painted, root->transform());
+    // The sign's word, on both faces of the board.
+    for (float yaw : {0.0f, 180.0f}) {
+        GameObject* word = GameObject::Create("StopWord", boardObj->transform());
+        word->transform()->SetPositionAndRotation(stop.position + stop.rotation * glm::vec3(2.55f, kPlatformTop + 3.9f, yaw == 0 ? -0.1f : 0.1f),
+                                                  stop.rotation * engine::QuaternionEuler({0, yaw, 0}));
+        auto* tm = word->AddComponent<engine::TextMesh>();
+        tm->text = "STOP";
+        tm->fontSize = 64;
+        tm->characterSize = 0.07f;
+        tm->color = white;
+    }
+    if (c.guide && !s.wrong)
+        c.guide->AddStop(spot, stop.position, stop.forward, s.stopLength / 2, -boardAt, s.length - boardAt);
 }
 
 // ---- the ends of the line -----------------------------------------------------------------
@@ -580,9 +612,12 @@ void buildJunction(const Ctx& c, const Route::Junction& j, Transform* parent) {
     t->RightTrack = j.rightFirst->transform();
     t->DefaultLeft = j.defaultLeft;
     t->TargetisLeft = j.routeLeft;
-    trigger(c, "TurnIndicator", root->transform(), Placement{j.at - j.indicatorBefore, {}}, 6)->AddComponent<game::TurnIndicator>()->isLeft =
-        j.routeLeft;
-    trigger(c, "TurnReset", root->transform(), Placement{j.at + j.resetAfter, {}}, 6)->AddComponent<game::TurnReset>();
+    auto* indicator = trigger(c, "TurnIndicator", root->transform(), Placement{j.at - j.indicatorBefore, {}}, 6)->AddComponent<game::TurnIndicator>();
+    indicator->isLeft = j.routeLeft;
+    GameObject* reset = trigger(c, "TurnReset", root->transform(), Placement{j.at + j.resetAfter, {}}, 6);
+    reset->AddComponent<game::TurnReset>();
+    // The arrow stays up until the train is through the junction.
+    indicator->HoldWhile = reset;
     // A points lamp beside the switch.
     const engine::TrackPose p = c.route.PoseAt(j.at - 6);
     auto m = std::make_shared<Mesh>();
@@ -790,7 +825,57 @@ void BuildLevel(const LevelData& data) {
     spotCam->AddComponent<game::LookAt>();
     gm->SpotCam = spotCam;
 
-    Ctx c{data, route, pal, ground, *gm, gmObj, canvas};
+    // The line that talks the driver into each platform, low in the middle of the screen (over
+    // the cab's desk, clear of the line ahead and its stop board), on a dark strip so that it
+    // reads over scenery as well.
+    GameObject* hintBack = GameObject::Create("StopHintBack", gm->HUD ? gm->HUD->transform() : canvas->transform());
+    auto* backRect = hintBack->AddComponent<engine::RectTransform>();
+    backRect->anchorMin = backRect->anchorMax = {0.5f, 0};
+    backRect->anchoredPosition = {0, 150};
+    backRect->sizeDelta = {640, 60};
+    auto* backImage = hintBack->AddComponent<engine::Image>();
+    backImage->color = glm::vec4(0.05f, 0.07f, 0.10f, 0.78f);
+    backImage->raycastTarget = false;
+    GameObject* hintObj = GameObject::Create("StopHint", hintBack->transform());
+    auto* hintRect = hintObj->AddComponent<engine::RectTransform>();
+    hintRect->anchorMin = hintRect->anchorMax = {0.5f, 0.5f};
+    hintRect->anchoredPosition = {0, 0};
+    hintRect->sizeDelta = {620, 56};
+    auto* hint = hintObj->AddComponent<engine::Text>();
+    hint->fontSize = 36;
+    hint->fontStyle = engine::FontStyle::Bold;
+    hint->alignment = engine::TextAnchor::MiddleCenter;
+    hint->raycastTarget = false;
+    hint->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    hintBack->SetActive(false);
+    // The way back after a missed station, offered beside the word at once; a button rather than
+    // a dialog, so that the driver can still brake while deciding.
+    GameObject* goBack = GameObject::Create("MissedSavePoint", hintBack->transform()->parent());
+    auto* goBackRect = goBack->AddComponent<engine::RectTransform>();
+    goBackRect->anchorMin = goBackRect->anchorMax = {0.5f, 0};
+    goBackRect->anchoredPosition = {0, 226};
+    goBackRect->sizeDelta = {360, 64};
+    auto* goBackImage = goBack->AddComponent<engine::Image>();
+    goBackImage->sprite = icons::Panel();
+    goBackImage->color = {0.16f, 0.45f, 0.85f, 1};
+    if (gm->SavePannel) goBack->AddComponent<engine::Button>()->onClick.AddCall(gm->SavePannel.get(), "Show");
+    GameObject* goBackCaption = GameObject::Create("Caption", goBack->transform());
+    goBackCaption->AddComponent<engine::RectTransform>()->Stretch();
+    auto* goBackText = goBackCaption->AddComponent<engine::Text>();
+    goBackText->text = "Last save point";
+    goBackText->fontSize = 28;
+    goBackText->alignment = engine::TextAnchor::MiddleCenter;
+    goBackText->raycastTarget = false;
+    screens::Follow(goBackText, "HudSavePointOffer");
+    goBack->SetActive(false);
+    auto* guide = gmObj->AddComponent<game::StopGuide>();
+    guide->Hint = hint;
+    guide->Back = hintBack;
+    guide->GoBack = goBack;
+    // The clock counts from the first hand-back: the opening boarding is not the player's time.
+    if (auto* clock = gmObj->GetComponent<game::Timer>()) clock->waitForDeparture = true;
+
+    Ctx c{data, route, pal, ground, *gm, gmObj, canvas, guide};
     GameObject* line = GameObject::Create("Line");
     int index = 0;
     const StationData* start = nullptr;

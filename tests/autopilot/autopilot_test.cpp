@@ -72,7 +72,10 @@ TEST_P(AutopilotDrives, CompletesTheLevelWithTheStarsOfACarefulRun) {
     EXPECT_EQ(r["result"], "complete") << r.dump();
     EXPECT_TRUE(r["fail"].is_null());
     EXPECT_EQ(r["stars"].get<int>(), 3) << r.dump();
-    EXPECT_EQ(r["xp"].get<int>(), level.maxXP) << "every checkpoint kept, every crossing sounded, no red signal run";
+    // A checkpoint kept to the limit pays more on the later levels; a crossing sounded pays 250.
+    const int flawless = (d.level <= 10 ? 5 : 10) * int(level.checkpoints.size()) + 250 * int(level.hornZones.size());
+    EXPECT_EQ(r["xp"].get<int>(), flawless) << "every checkpoint kept, every crossing sounded, no red signal run";
+    EXPECT_GE(r["xp"].get<int>(), level.maxXP);
     EXPECT_EQ(r["stations"].get<int>(), level.TotalStops);
     EXPECT_EQ(r["train"].get<int>(), d.train);
     EXPECT_LT(r["game_seconds"].get<double>(), level.TotalTime + 5.0) << "within the clock (and the 5 s to the result)";
@@ -98,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotDrives, ::testing::ValuesIn(everyLevel
 
 TEST_F(Autopilot, TheResultLineHasTheKeysTheContractNames) {
     const nlohmann::json r = app::PlayLevel(1, 1, 7);
-    for (const char* key : {"level", "train", "result", "fail", "stars", "xp", "stations", "game_seconds", "wall_seconds",
-                            "coins_before", "coins_after"})
+    for (const char* key : {"level", "train", "result", "fail", "stars", "xp", "stations", "game_seconds", "clock_seconds",
+                            "wall_seconds", "coins_before", "coins_after"})
         EXPECT_TRUE(r.contains(key)) << key;
-    EXPECT_EQ(r.size(), 11u) << r.dump();
+    EXPECT_EQ(r.size(), 12u) << r.dump();
+    // The level's clock waits for the opening boarding: it counts less than the whole run.
+    EXPECT_LT(r["clock_seconds"].get<double>(), r["game_seconds"].get<double>()) << r.dump();
     EXPECT_EQ(r["level"], 1);
 }
 
@@ -132,7 +137,8 @@ TEST_F(Autopilot, ARunThatPassesACrossingSilentlyEarnsFewerStars) {
     ASSERT_FALSE(level.hornZones.empty());
     EXPECT_EQ(r["result"], "complete") << r.dump();
     EXPECT_LT(r["stars"].get<int>(), 3) << r.dump();
-    EXPECT_LT(r["xp"].get<int>(), level.maxXP - 250) << r.dump();
+    const int flawless = 5 * int(level.checkpoints.size()) + 250 * int(level.hornZones.size());
+    EXPECT_LT(r["xp"].get<int>(), flawless - 250) << r.dump();
 }
 
 // A platform on the line itself can be a wrong one: stopping there fails the level. The driver

@@ -279,12 +279,13 @@ TEST_F(LevelScene, ARestartFromASavePointPutsAFreshTrainOnTheLineThere) {
     std::vector<game::SavePoint*> points = All<game::SavePoint>();
     ASSERT_FALSE(points.empty());
     game::SavePoint* sp = points.back();
-    GameObject* old = gm->TrainOnTrack.get();
+    engine::Handle<GameObject> old = gm->TrainOnTrack;
+    const GameObject* oldAddress = old.get();
     gm->SavePoint = sp->transform();
     gm->StartFromSavePoint();
     Run(0.5);
-    ASSERT_TRUE(gm->TrainOnTrack && gm->TrainOnTrack.get() != old);
-    EXPECT_FALSE(old->activeSelf());
+    ASSERT_TRUE(gm->TrainOnTrack && gm->TrainOnTrack.get() != oldAddress);
+    EXPECT_FALSE(old) << "the old train is destroyed, not left asleep with its repeating calls";
     auto* rail = gm->TrainOnTrack->GetComponent<engine::RailTrain>();
     ASSERT_TRUE(rail && rail->onRails());
     // The train's rear at the save point, its front a train's length ahead along the line.
@@ -443,9 +444,11 @@ TEST_F(LevelScene, ALevelFileThatCannotBeReadGivesASceneThatSaysSo) {
     EXPECT_NE(Errors()[0].find("level1.json"), std::string::npos) << Errors()[0];
 }
 
-// The levels' values leave three stars to a run that collects everything and fewer to one
-// that speeds past a checkpoint or keeps quiet at a crossing.
-TEST(LevelValues, OnlyACarefulRunEarnsThreeStars) {
+// The levels' values are set for a person: a careful run earns three stars without being
+// flawless. The line lies at about 90 % of what a flawless run collects, and never above what a
+// run keeps that passes one checkpoint a little over the limit (its XP lost and 8 taken off).
+// A crossing passed in silence may cost a star: its -100 is the rule.
+TEST(LevelValues, ACarefulRunEarnsThreeStarsWithoutBeingFlawless) {
     std::vector<content::LevelTableEntry> table;
     std::string why;
     ASSERT_TRUE(content::LoadLevelTable(content::LevelTablePath(), table, why)) << why;
@@ -457,13 +460,12 @@ TEST(LevelValues, OnlyACarefulRunEarnsThreeStars) {
         ASSERT_TRUE(content::LoadLevel(level, d, why)) << why;
         // A checkpoint kept to the limit pays more on the later levels; one passed too fast costs 8.
         const int checkpoint = level <= 10 ? 5 : 10;
-        const int careful = checkpoint * int(d.checkpoints.size()) + 250 * int(d.hornZones.size());
-        EXPECT_EQ(careful, d.maxXP) << "everything collected earns exactly the three stars";
-        EXPECT_EQ(game::EngineController::StarsFor(careful, d.maxXP), 3);
-        EXPECT_LT(game::EngineController::StarsFor(careful - checkpoint - 8, d.maxXP), 3) << "one checkpoint passed too fast";
-        if (!d.hornZones.empty()) {
-            EXPECT_LT(game::EngineController::StarsFor(careful - 350, d.maxXP), 3) << "a crossing passed silently";
-        }
+        const int flawless = checkpoint * int(d.checkpoints.size()) + 250 * int(d.hornZones.size());
+        EXPECT_EQ(game::EngineController::StarsFor(flawless, d.maxXP), 3);
+        EXPECT_EQ(game::EngineController::StarsFor(flawless - checkpoint - 8, d.maxXP), 3) << "one checkpoint passed a little fast";
+        EXPECT_LE(d.maxXP, flawless * 9 / 10) << "three stars ask no more than about 90 % of a flawless run";
+        EXPECT_GE(d.maxXP * 2, flawless) << "and still most of it";
+        EXPECT_LT(game::EngineController::StarsFor(flawless / 3, d.maxXP), 3) << "a careless run earns fewer";
     }
 }
 

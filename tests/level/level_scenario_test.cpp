@@ -8,6 +8,7 @@
 //                                                            that holds a number compares as one)
 //   {"at": "snapshots.b.fields.Timer.timeLeft", "same_as": "snapshots.a.fields.Timer.timeLeft"}
 //   {"log": "SignalCrossed"}  /  {"no_log": "TurnRight"}   (a log line containing the text)
+//   {"no_error_after": "restarted"}   (no error line logged from that snapshot on)
 // "status" gives the expected exit status of the run (0 unless said).
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ TEST_P(LevelScenario, ReportMeetsTheFilesExpectations) {
         }
         if (e.contains("no_log")) {
             EXPECT_FALSE(logHas(r, e["no_log"].get<std::string>())) << why;
+            continue;
+        }
+        if (e.contains("no_error_after")) {
+            const json* snap = lookUp(r, "snapshots." + e["no_error_after"].get<std::string>() + ".t");
+            if (!snap || !snap->is_number()) {
+                ADD_FAILURE() << why << ": no snapshot " << e["no_error_after"];
+                continue;
+            }
+            for (const json& line : r.value("log", json::array()))
+                if (line.value("error", false) && line.value("t", 0.0) >= snap->get<double>())
+                    ADD_FAILURE() << why << ": error logged at " << line.value("t", 0.0) << ": " << line.value("text", "");
             continue;
         }
         ASSERT_TRUE(e.contains("at")) << "malformed expectation " << e.dump();

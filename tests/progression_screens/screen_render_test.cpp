@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(ScreenRender, TwoStarsShowGoldAndTheThirdStaysEmpty) {
-    EndLevel("LevelCompleted", 20);  // 30 XP is three stars on level 1
+    EndLevel("LevelCompleted", 12);  // 17 XP is three stars on level 1, 5 a star
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "LevelComplete");
     Shoot("LevelComplete_2stars");
     // The star slots sit on the result panel: left, centre (higher), right.

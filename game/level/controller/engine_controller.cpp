@@ -564,13 +564,22 @@ void EngineController::StartFromSavePoint() {
         engine::Debug::LogError("EngineController: no spare train to restart from");
         return;
     }
-    if (TrainOnTrack) TrainOnTrack->SetActive(false);
+    // The old train goes for good: deactivated, its repeating calls (the speed-tracking sound
+    // among them) would go on running on it.
+    if (engine::GameObject* old = TrainOnTrack) {
+        old->SetActive(false);
+        engine::Destroy(old);
+    }
     engine::GameObject* train = engine::Instantiate(BackUpTrain, BackUpTrain->transform()->parent());
     TrainOnTrack = train;
     Scon = train->GetComponent<TrainSelfControll>();
     CManager = train->GetComponent<CameraManager>();
     if (SavePoint) train->transform()->SetPositionAndRotation(SavePoint->position(), SavePoint->rotation());
     train->SetActive(true);
+    // The fresh train waits for the driver: no throttle left over from the run that went wrong.
+    Accel = 0;
+    Breaking = false;
+    if (AccelSlider) AccelSlider->SetValueWithoutNotify(0);
     engine::Time::SetTimeScale(1);
     if (engine::GameObject* actionCamera = engine::GameObject::Find("ActionCamera")) actionCamera->SetActive(false);
     SetShown(SavePannel, false);

@@ -17,6 +17,7 @@ RR_REGISTER(Timer) {
     r.Field("minutes", &Timer::minutes);
     r.Field("seconds", &Timer::seconds);
     r.Field("text", &Timer::text);
+    r.Field("waitForDeparture", &Timer::waitForDeparture);
     r.Op("startTimer", &Timer::startTimer);
     r.Op("ClockStep", &Timer::ClockStep);
     r.Op("DisplayClock", &Timer::DisplayClock);
@@ -47,7 +48,7 @@ void Timer::ClockStep() {
         return;
     }
     if (!stop) {
-        timeLeft -= engine::Time::deltaTime();
+        if (Counting()) timeLeft -= engine::Time::deltaTime();
         minutes = std::floor(timeLeft / 60.0f);
         seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
         if (minutes < 0) {
@@ -61,6 +62,20 @@ void Timer::ClockStep() {
         gm->failTyepe = FailType::TimeOut;
         engine::SceneManager::LoadScene("LevelFail");
     }
+}
+
+bool Timer::Counting() {
+    EngineController* gm = GetComponent<EngineController>();
+    if (!gm) return true;
+    if (waitForDeparture && !departed_) {
+        // The opening shot hides the HUD until the doors have closed and the train is handed over.
+        if (!gm->GameStarted || !gm->HUD || !gm->HUD->activeInHierarchy() || gm->inAction) return false;
+        departed_ = true;
+    }
+    for (const auto* help : {&gm->AccelHelp, &gm->SwipeHelp, &gm->BrakeHelp, &gm->TurnHelp, &gm->CameraHelp, &gm->HornXP,
+                             &gm->SignalHelpr, &gm->Combo1, &gm->Combo2})
+        if (*help && (*help)->activeInHierarchy()) return false;
+    return true;
 }
 
 std::string Timer::ClockText() const {

@@ -5,11 +5,29 @@
 
 namespace game {
 
-RR_REGISTER(TurnIndicator) { r.Field("isLeft", &TurnIndicator::isLeft); }
+RR_REGISTER(TurnIndicator) {
+    r.Field("isLeft", &TurnIndicator::isLeft);
+    r.Field("HoldWhile", &TurnIndicator::HoldWhile);
+}
 
 void TurnIndicator::OnTriggerEnter(engine::Collider* other) {
     if (!IsTrainFront(other)) return;
     if (EngineController* gm = EngineController::instance.get()) gm->indicateTurn(isLeft);
+    holding_ = bool(HoldWhile);
+}
+
+void TurnIndicator::LateUpdate() {
+    if (!holding_) return;
+    EngineController* gm = EngineController::instance.isLive() ? EngineController::instance.get() : nullptr;
+    if (!gm) return;
+    if (!HoldWhile || !HoldWhile->activeInHierarchy()) {
+        holding_ = false;
+        gm->hideIndicators();
+        return;
+    }
+    const size_t which = isLeft ? 0 : 1;
+    if (which < gm->TurnIndicators.size())
+        if (engine::GameObject* arrow = gm->TurnIndicators[which].get(); arrow && !arrow->activeSelf()) arrow->SetActive(true);
 }
 
 }  // namespace game
