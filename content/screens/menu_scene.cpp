@@ -88,8 +88,9 @@ GameObject* exitPage(GameObject* canvas, GameObject* menu) {
     GameObject* p = panel->gameObject();
     Label("ExitTitle", p, {0.5f, 1}, {0, -60}, {520, 70}, 48, "EXIT GAME?", "ExitTitle", kGold, true);
     Label("ExitBody", p, {0.5f, 0.5f}, {0, 20}, {560, 60}, 30, "Do you really want to quit?", "ExitBody");
-    TextButton("Quit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "YES", "ExitYes", kRed)->onClick.AddCall(menu, "Quit");
-    TextButton("closeExit", p, {0.5f, 0}, {140, 75}, {230, 80}, "NO", "ExitNo", kGreen)->onClick.AddCall(menu, "closeExit");
+    // No on the left, Yes on the right: the order of the platform's own questions.
+    TextButton("closeExit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "NO", "ExitNo", kGreen)->onClick.AddCall(menu, "closeExit");
+    TextButton("Quit", p, {0.5f, 0}, {140, 75}, {230, 80}, "YES", "ExitYes", kRed)->onClick.AddCall(menu, "Quit");
     page->transform()->SetLocalScale(glm::vec3(0));
     return page;
 }

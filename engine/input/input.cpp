@@ -30,6 +30,7 @@ struct State {
     bool up[3] = {false, false, false};
     glm::vec2 mouse{0.0f};
     std::set<std::string> keys, keysDown, keysUp;
+    std::set<std::string> keysUsed;  // pressed this frame and already answered by someone
 };
 
 State& S() {
@@ -56,6 +57,10 @@ bool Input::GetMouseButton(int b) { return validButton(b) && S().button[b]; }
 bool Input::GetMouseButtonUp(int b) { return validButton(b) && S().up[b]; }
 glm::vec2 Input::mousePosition() { return S().mouse; }
 bool Input::GetKeyDown(const std::string& k) { return S().keysDown.count(k) != 0; }
+void Input::UseKeyDown(const std::string& k) {
+    if (S().keysDown.count(k)) S().keysUsed.insert(k);
+}
+bool Input::GetKeyDownUnused(const std::string& k) { return S().keysDown.count(k) != 0 && S().keysUsed.count(k) == 0; }
 bool Input::GetKey(const std::string& k) { return S().keys.count(k) != 0; }
 bool Input::GetKeyUp(const std::string& k) { return S().keysUp.count(k) != 0; }
 bool Input::anyKeyDown() { return !S().keysDown.empty() || S().down[0] || S().down[1] || S().down[2]; }
@@ -105,6 +110,7 @@ void Input::BeginFrame() {
     // Last frame's releases are gone; touches that ended are removed.
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
     s.keysDown.clear();
+    s.keysUsed.clear();
     s.keysUp.clear();
     for (auto it = s.active.begin(); it != s.active.end();) {
         TouchPhase p = it->second.touch.phase;

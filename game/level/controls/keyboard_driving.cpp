@@ -90,7 +90,11 @@ bool KeyboardDriving::inCab(const EngineController& gm) const { return gm.CurCam
 void KeyboardDriving::Update() {
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (!gm) return;
-    if (anyDown(kPause)) pause(*gm);
+    if (anyDown(kPause)) {
+        // Escape in a level pauses and resumes, nothing else: the platform's exit question stays away.
+        engine::Input::UseKeyDown("Escape");
+        pause(*gm);
+    }
     // The pause panel covers the controls: no finger reaches them, and no key either.
     if (gm->PausePanel && gm->PausePanel->activeInHierarchy()) {
         throttleDir_ = 0;
