@@ -1,4 +1,5 @@
 #include "framework/hub/bridge_manager_halvex.h"
+#include "contract/local_text.h"
 
 #include <string>
 
@@ -46,7 +47,7 @@ void BridgeManager_Halvex::MainThreadOnRewardedFinished() {
         case RewardType_Halvex::Coins: {
             int total = engine::PlayerPrefs::GetInt("TotalMoney") + kCoinsReward;
             engine::PlayerPrefs::SetInt("TotalMoney", total);
-            hub->ShowToast("1000 Cash Added Successfully");
+            hub->ShowToast(contract::LocalText("CashAdded", "1000 Cash Added Successfully"));
             RefreshMoneyText(total);
             break;
         }

@@ -1,6 +1,7 @@
 // The hub's ad mediation: two slots, each walking its configured list of networks to get one
 // ad loaded ahead of the game's ad moments.
 #include <algorithm>
+#include "contract/local_text.h"
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -277,11 +278,11 @@ void PluginManager::RewardedFailOver() {
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) {
     if (!isInternetAvailable) {
-        ShowToast("Network Not Available");
+        ShowToast(contract::LocalText("NoNetwork", "Network Not Available"));
         return;
     }
     if (LoadedRewardedAd == ADS::NONE || LoadedRewardedAd == ADS::LOADING || LoadedRewardedAd == ADS::NEWREQUEST) {
-        ShowToast("No Ads please try later...");
+        ShowToast(contract::LocalText("NoAds", "No Ads please try later..."));
         if (engine::Component* bm = BridgeManager()) CallOp(bm, "OnNoRewardedVideoAdsFound");
         return;
     }
