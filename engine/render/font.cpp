@@ -595,9 +595,9 @@ TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st, bool 
     if (st.truncate && m.lineHeight > 0) {
         // The first line is kept even when the box is lower than a line: a label is never dropped
         // whole, and its glyphs are clipped to the box where they are drawn.
-        size_t fit = size_t(std::max(1.0f, std::floor((st.box.y + 0.01f) / m.lineHeight)));
+        size_t fit = size_t(std::max(0.0f, std::floor((st.box.y + 0.01f) / m.lineHeight)));
         if (lines.size() > fit) {
-            lines.resize(fit);
+            lines.resize(std::max<size_t>(fit, 1));
             out.fits = false;
         }
     }

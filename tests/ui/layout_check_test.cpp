@@ -78,13 +78,13 @@ TEST_F(LayoutCheckTest, AShortTitleABackdropAndAHiddenNeighbourAreFine) {
 
 TEST_F(LayoutCheckTest, ATextRunningIntoTheValueBesideItIsFound) {
     // "PARADAS" and its count, as the level pop-up's rows have them.
-    auto* label = MakeRect("StopsLabel", panel, {-70, -95}, {160, 50})->AddComponent<Text>();
+    auto* label = MakeRect("StopsLabel", panel, {-75, -82}, {150, 50})->AddComponent<Text>();
     label->text = "PARADAS";
     label->fontSize = 30;
     label->fontStyle = FontStyle::Bold;
     label->alignment = TextAnchor::MiddleLeft;
     label->horizontalOverflow = HorizontalWrapMode::Overflow;
-    auto* value = MakeRect("StopsText", panel, {90, -95}, {200, 50})->AddComponent<Text>();
+    auto* value = MakeRect("StopsText", panel, {100, -82}, {180, 50})->AddComponent<Text>();
     value->text = "3";
     value->fontSize = 34;
     value->alignment = TextAnchor::MiddleLeft;
@@ -95,7 +95,7 @@ TEST_F(LayoutCheckTest, ATextRunningIntoTheValueBesideItIsFound) {
     label->resizeTextForBestFit = true;
     label->resizeTextMaxSize = 44;
     label->resizeTextMinSize = 12;
-    EXPECT_TRUE(problems().empty());
+    EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
 }
 
 }  // namespace
