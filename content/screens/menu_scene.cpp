@@ -121,8 +121,9 @@ void BuildMenuScene() {
     // Title, shown (and scaled in) a moment after the menu opens.
     GameObject* titleSetup = Rect("TitleSetup", canvas, {0.5f, 1}, {0, -170}, {900, 220});
     engine::Image* plate = Panel("Title", titleSetup, {0.5f, 0.5f}, {0, 0}, {760, 180}, vec4(0.05f, 0.08f, 0.16f, 0.8f));
-    Label("TitleText", plate->gameObject(), {0.5f, 0.5f}, {0, 22}, {720, 110}, 96, "RAIL RUN", "MenuTitle", kGold, true);
-    Label("TitleTagline", plate->gameObject(), {0.5f, 0.5f}, {0, -52}, {700, 40}, 28, "Drive the line. Stop at every station.",
+    // The title's line (taller in Devanagari) and the tagline's stay apart.
+    Label("TitleText", plate->gameObject(), {0.5f, 0.5f}, {0, 22}, {720, 110}, 84, "RAIL RUN", "MenuTitle", kGold, true);
+    Label("TitleTagline", plate->gameObject(), {0.5f, 0.5f}, {0, -58}, {700, 40}, 28, "Drive the line. Stop at every station.",
           "MenuTagline", vec4(0.9f, 0.93f, 1, 1));
     titleSetup->SetActive(false);
     menu->TitleSetup = titleSetup;
