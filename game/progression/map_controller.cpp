@@ -196,6 +196,12 @@ void MapController::Back() {
         FreeGift->SetActive(false);
         return;
     }
+    // An open level pop-up is closed first, as its close button would.
+    if (Objective && Objective->activeInHierarchy()) {
+        if (ObjectivePopUp* popUp = PopUp()) popUp->CloseObj();
+        else Objective->SetActive(false);
+        return;
+    }
     engine::SceneManager::LoadScene("TrainSelection");
     screens::Analytics(BackEvent());
 }

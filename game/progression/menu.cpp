@@ -70,6 +70,8 @@ void Menu::Start() {
 
 void Menu::ShowTitle() {
     tweenDone = true;
+    // An exit page opened before the title's moment keeps the page alone; closing it brings the title.
+    if (exitShown()) return;
     setActive(TitleSetup, true);
     if (engine::GameObject* t = Title.get()) {
         engine::TweenOptions o;

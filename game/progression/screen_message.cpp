@@ -29,7 +29,10 @@ ScreenMessage* make() {
     engine::GameObject* root = engine::GameObject::Create("ScreenMessage");
     root->AddComponent<engine::RectTransform>();
     root->AddComponent<engine::Canvas>()->sortingOrder = 900;
-    engine::GameObject* box = rect("ScreenMessagePanel", root, {0, 170}, {760, 70});
+    // Mid-screen: clear of the bottom rows where the showroom's plates and the map's hint stand.
+    engine::GameObject* box = rect("ScreenMessagePanel", root, {0, 0}, {760, 70});
+    auto* boxRect = box->GetComponent<engine::RectTransform>();
+    boxRect->anchorMin = boxRect->anchorMax = {0.5f, 0.5f};
     auto* bg = box->AddComponent<engine::Image>();
     bg->color = {0.05f, 0.06f, 0.10f, 0.88f};
     bg->raycastTarget = false;
