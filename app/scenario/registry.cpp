@@ -25,4 +25,6 @@ void RegisterStartPreparer(std::function<void(const std::string&)> fn) {
     registry().preparers.push_back(std::move(fn));
 }
 
+void RegisterAfterStep(std::function<void(Run&)> fn) { registry().afterStep.push_back(std::move(fn)); }
+
 }  // namespace app::scenario

@@ -13,6 +13,7 @@ struct Registry {
     std::vector<std::function<void(nlohmann::json&)>> texts;
     std::vector<std::pair<std::string, std::function<engine::Component*()>>> classes;
     std::vector<std::function<void(const std::string&)>> preparers;
+    std::vector<std::function<void(Run&)>> afterStep;
 };
 Registry& registry();
 
@@ -24,6 +25,8 @@ void RegisterUiSteps();
 void RegisterNetSections();
 // The "sdk" step and the report's platform sections ("native", "ads", "analytics", "toasts", "sdk").
 void RegisterSdkSteps();
+// The "layout" section (texts that do not fit, checked after every step) and the "screen" step.
+void RegisterLayoutReport();
 // EngineController, Timer and the level table in the report's fields.
 void RegisterLevelReport();
 // PluginManager and ServerDataHandler in the report's fields, and the "ads" section.

@@ -98,6 +98,7 @@ int RunFile(const std::string& path, const Options& options) {
         RegisterSdkSteps();
         RegisterLevelReport();
         RegisterHubReport();
+        RegisterLayoutReport();
         app::autopilot::RegisterScenarioSupport();
     }
 
@@ -140,8 +141,13 @@ int RunFile(const std::string& path, const Options& options) {
     }
     if (ok) {
         run.Frame();  // carries out the start load
+        for (auto& after : registry().afterStep) after(run);
         const nlohmann::json steps = file.value("steps", nlohmann::json::array());
-        for (size_t i = 0; i < steps.size() && ok && !run.quit; ++i) ok = runStep(run, steps[i], i, error);
+        for (size_t i = 0; i < steps.size() && ok && !run.quit; ++i) {
+            ok = runStep(run, steps[i], i, error);
+            if (!run.quit)
+                for (auto& after : registry().afterStep) after(run);
+        }
     }
     if (!ok) engine::Debug::LogError("scenario: " + error);
 

@@ -29,6 +29,8 @@ void RegisterTextsProvider(std::function<void(nlohmann::json& texts)> fn);
 // A class whose fields the report lists; `fallback` gives the component a static instance
 // still holds after its scene closed (may be empty).
 void RegisterReportedClass(const std::string& className, std::function<engine::Component*()> fallback = {});
+// Runs after the start frame and after every step (state checks that watch the whole run).
+void RegisterAfterStep(std::function<void(Run& run)> fn);
 // Runs before the first frame when a scenario starts in a named scene.
 void RegisterStartPreparer(std::function<void(const std::string& scene)> fn);
 

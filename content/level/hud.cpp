@@ -77,6 +77,7 @@ engine::Text* text(const std::string& name, GameObject* parent, vec2 anchor, vec
     t->raycastTarget = false;
     t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     if (bold) t->fontStyle = engine::FontStyle::Bold;
+    screens::FitToBox(t);
     return t;
 }
 

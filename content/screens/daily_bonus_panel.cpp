@@ -34,14 +34,14 @@ GameObject* BuildDailyBonusPanel(GameObject* canvas, game::DailyBonusScript& bon
         engine::Image* tile = Panel("Day" + n, tiles, {0.5f, 0.5f}, pos, size,
                                       big ? vec4(0.55f, 0.32f, 0.10f, 1) : vec4(0.18f, 0.28f, 0.50f, 1));
         GameObject* t = tile->gameObject();
-        engine::Text* label = Label(big ? "DayText" : "DayLabel", t, {0.5f, 1}, {0, -28}, {size.x - 20, 40}, big ? 38 : 28, "Day " + n,
+        engine::Text* label = Label(big ? "DayText" : "DayLabel", t, {0.5f, 1}, {0, -34}, {size.x - 20, 40}, big ? 38 : 28, "Day " + n,
                                     big ? "" : "Day" + n, vec4(1), true);
         if (big) bonus.DayText = label;
         Picture("Coins", t, {0.5f, 0.5f}, {0, big ? 8.0f : 2.0f}, big ? vec2(100, 100) : vec2(66, 66), art::Coin());
         Label("Amount", t, {0.5f, 0}, {0, big ? 40.0f : 32.0f}, {size.x - 20, 44}, big ? 46 : 32,
               std::to_string(game::DailyBonusScript::AmountForDay(d)), "", kGold, true);
-        // "Today" ribbon across the tile's top, hidden until the script marks the day.
-        engine::Image* ribbon = Panel("Today", t, {0.5f, 1}, {0, 6}, {size.x * 0.8f, 40}, kGreen);
+        // "Today" ribbon on the tile's top edge, clear of the day's label; hidden until the script marks the day.
+        engine::Image* ribbon = Panel("Today", t, {0.5f, 1}, {0, 14}, {size.x * 0.8f, 40}, kGreen);
         Label("TodayText", ribbon->gameObject(), {0.5f, 0.5f}, {0, 1}, {size.x * 0.75f, 34}, 24, "TODAY", "DailyToday",
               vec4(1), true);
         ribbon->gameObject()->SetActive(false);

@@ -1,6 +1,8 @@
 #include "content/screens/level_selection_scene.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -168,6 +170,12 @@ void BuildLevelSelectionScene() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
     const glm::quat facing = camObj->transform()->rotation();
+    // Writing stands upright on its plate, turned only about the vertical towards the camera:
+    // tilted back with the camera's pitch, its top half would sink behind the plate.
+    glm::vec3 ahead = camObj->transform()->forward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : vec3(0, 0, 1);
+    const glm::quat upright = glm::quatLookAtLH(ahead, vec3(0, 1, 0));
 
     GameObject* controllerObj = GameObject::Create("LevelSelection");
     auto* map = controllerObj->AddComponent<game::LevelSelection>();
@@ -222,10 +230,10 @@ void BuildLevelSelectionScene() {
         // The number on the plate, and small again on the foot of the post.
         engine::TextMesh* front = MakeText3D(marker->transform(), "MarkerNumber", "", number, {0, 0.75f, -0.11f}, 64, 0.07f,
                                              {1.0f, 1.0f, 1.0f, 1});
-        front->gameObject()->transform()->SetRotation(facing);
+        front->gameObject()->transform()->SetRotation(upright);
         engine::TextMesh* foot = MakeText3D(marker->transform(), "MarkerNumberFoot", "", number, {0, 0.07f, -0.24f}, 32,
                                             0.03f, {0.95f, 0.95f, 0.95f, 1});
-        foot->gameObject()->transform()->SetRotation(facing);
+        foot->gameObject()->transform()->SetRotation(upright);
         button->LevelText2 = foot;
         button->LevelText = front;
     }
@@ -297,7 +305,7 @@ void BuildLevelSelectionScene() {
 
     const TextStyle value{.fontSize = 34, .color = colors::kGold, .bold = true, .align = engine::TextAnchor::MiddleLeft};
     for (int row = 0; row < 3; ++row) {
-        const float y = 95 - 62.0f * row;
+        const float y = 100 - 60.0f * row;
         for (int s = 0; s <= row; ++s)
             MakeImage("TargetStar", child, {0.5f, 0.5f}, {-190.0f + 44 * s, y}, {44, 44}, starSprite);
         engine::Text* t = MakeText(child, "Star" + std::to_string(row + 1) + "Target", "", "0XP", {0.5f, 0.5f},
@@ -305,13 +313,13 @@ void BuildLevelSelectionScene() {
         (row == 0 ? popUp->Star1Target : row == 1 ? popUp->Star2Target : popUp->Star3Target) = t;
     }
     const TextStyle label{.fontSize = 30, .color = colors::kWhite, .bold = true, .align = engine::TextAnchor::MiddleLeft};
-    MakeImage("StopsIcon", child, {0.5f, 0.5f}, {-190, -95}, {48, 48}, station);
-    MakeText(child, "StopsLabel", "OBJ_STOPS", "STOPS", {0.5f, 0.5f}, {-70, -95}, {160, 50}, label);
-    popUp->StopsText = MakeText(child, "StopsText", "", "0", {0.5f, 0.5f}, {90, -95}, {200, 50}, value);
-    MakeImage("TimeIcon", child, {0.5f, 0.5f}, {-190, -150}, {48, 48}, clock);
-    MakeText(child, "TimeLabel", "OBJ_TIME", "TIME", {0.5f, 0.5f}, {-70, -150}, {160, 50}, label);
-    popUp->TimeText = MakeText(child, "TimeText", "", "0:00", {0.5f, 0.5f}, {90, -150}, {200, 50}, value);
-    engine::Button* playBtn = MakeButton("GotoLeve", child, {0.5f, 0}, {0, 62}, {300, 92}, "OBJ_PLAY", "PLAY",
+    MakeImage("StopsIcon", child, {0.5f, 0.5f}, {-190, -82}, {48, 48}, station);
+    MakeText(child, "StopsLabel", "OBJ_STOPS", "STOPS", {0.5f, 0.5f}, {-75, -82}, {150, 50}, label);
+    popUp->StopsText = MakeText(child, "StopsText", "", "0", {0.5f, 0.5f}, {100, -82}, {180, 50}, value);
+    MakeImage("TimeIcon", child, {0.5f, 0.5f}, {-190, -134}, {48, 48}, clock);
+    MakeText(child, "TimeLabel", "OBJ_TIME", "TIME", {0.5f, 0.5f}, {-75, -134}, {150, 50}, label);
+    popUp->TimeText = MakeText(child, "TimeText", "", "0:00", {0.5f, 0.5f}, {100, -134}, {180, 50}, value);
+    engine::Button* playBtn = MakeButton("GotoLeve", child, {0.5f, 0}, {0, 58}, {300, 88}, "OBJ_PLAY", "PLAY",
                                          objective, "GotoLeve", {.icon = &play, .fontSize = 40});
     popUp->PlayButton = playBtn->gameObject();
     MakeButton("CloseObj", child, {1, 1}, {-20, -20}, {76, 76}, "", "", objective, "CloseObj",

@@ -37,8 +37,10 @@ void BuildLoadingScene() {
     bar->fillOrigin = 0;
     bar->fillAmount = 0;
 
-    engine::Image* tipBox = Panel("TipBox", canvas, {0.5f, 0}, {0, 90}, {1000, 70}, vec4(0.05f, 0.08f, 0.16f, 0.8f));
-    engine::Text* tip = Label("infotext", tipBox->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 56}, 30, "", "", vec4(0.9f, 0.93f, 1, 1));
+    engine::Image* tipBox = Panel("TipBox", canvas, {0.5f, 0}, {0, 84}, {1000, 92}, vec4(0.05f, 0.08f, 0.16f, 0.8f));
+    engine::Text* tip = Label("infotext", tipBox->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 80}, 30, "", "", vec4(0.9f, 0.93f, 1, 1));
+    // A tip is a sentence: a long translation takes a second line before it gets smaller.
+    tip->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
 
     GameObject* go = GameObject::Create("loadingpage");
     auto* page = go->AddComponent<game::loadingpage>();

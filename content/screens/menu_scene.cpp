@@ -88,8 +88,9 @@ GameObject* exitPage(GameObject* canvas, GameObject* menu) {
     GameObject* p = panel->gameObject();
     Label("ExitTitle", p, {0.5f, 1}, {0, -60}, {520, 70}, 48, "EXIT GAME?", "ExitTitle", kGold, true);
     Label("ExitBody", p, {0.5f, 0.5f}, {0, 20}, {560, 60}, 30, "Do you really want to quit?", "ExitBody");
-    TextButton("Quit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "YES", "ExitYes", kRed)->onClick.AddCall(menu, "Quit");
-    TextButton("closeExit", p, {0.5f, 0}, {140, 75}, {230, 80}, "NO", "ExitNo", kGreen)->onClick.AddCall(menu, "closeExit");
+    // No on the left, Yes on the right: the order of the platform's own questions.
+    TextButton("closeExit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "NO", "ExitNo", kGreen)->onClick.AddCall(menu, "closeExit");
+    TextButton("Quit", p, {0.5f, 0}, {140, 75}, {230, 80}, "YES", "ExitYes", kRed)->onClick.AddCall(menu, "Quit");
     page->transform()->SetLocalScale(glm::vec3(0));
     return page;
 }
@@ -120,8 +121,9 @@ void BuildMenuScene() {
     // Title, shown (and scaled in) a moment after the menu opens.
     GameObject* titleSetup = Rect("TitleSetup", canvas, {0.5f, 1}, {0, -170}, {900, 220});
     engine::Image* plate = Panel("Title", titleSetup, {0.5f, 0.5f}, {0, 0}, {760, 180}, vec4(0.05f, 0.08f, 0.16f, 0.8f));
-    Label("TitleText", plate->gameObject(), {0.5f, 0.5f}, {0, 22}, {720, 110}, 96, "RAIL RUN", "MenuTitle", kGold, true);
-    Label("TitleTagline", plate->gameObject(), {0.5f, 0.5f}, {0, -52}, {700, 40}, 28, "Drive the line. Stop at every station.",
+    // The title's line (taller in Devanagari) and the tagline's stay apart.
+    Label("TitleText", plate->gameObject(), {0.5f, 0.5f}, {0, 22}, {720, 110}, 84, "RAIL RUN", "MenuTitle", kGold, true);
+    Label("TitleTagline", plate->gameObject(), {0.5f, 0.5f}, {0, -58}, {700, 40}, 28, "Drive the line. Stop at every station.",
           "MenuTagline", vec4(0.9f, 0.93f, 1, 1));
     titleSetup->SetActive(false);
     menu->TitleSetup = titleSetup;

@@ -60,6 +60,12 @@ engine::Text* Follow(engine::Text* text, const std::string& key) {
     return text;
 }
 
+void FitToBox(engine::Text* t) {
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = t->fontSize;
+    t->resizeTextMinSize = std::max(10, t->fontSize * 2 / 5);
+}
+
 engine::Text* Label(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, vec2 size, int fontSize,
                     const std::string& text, const std::string& key, vec4 color, bool bold) {
     // A text whose line does not fit its box is not drawn at all: the box is at least a line high,
@@ -69,6 +75,7 @@ engine::Text* Label(const std::string& name, GameObject* parent, vec2 anchor, ve
     t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     t->verticalOverflow = engine::VerticalWrapMode::Overflow;
     t->fontSize = fontSize;
+    FitToBox(t);
     t->color = color;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->raycastTarget = false;

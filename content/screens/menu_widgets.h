@@ -33,6 +33,9 @@ engine::Image* Panel(const std::string& name, engine::GameObject* parent, glm::v
 engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                     int fontSize, const std::string& text, const std::string& key = "",
                     glm::vec4 color = glm::vec4(1), bool bold = false);
+// A text longer than its box (a longer translation, a narrower screen) is drawn smaller, down to
+// two fifths of its size, instead of running past its box: every screen text is made so.
+void FitToBox(engine::Text* text);
 // Puts a language observer on a text that exists already; returns the text.
 engine::Text* Follow(engine::Text* text, const std::string& key);
 // A rounded coloured button with a caption; the caption object is "<name>Text".

@@ -11,7 +11,9 @@ RR_REGISTER(ScreenBackKey) {
 }
 
 void ScreenBackKey::Update() {
-    if (target && !operation.empty() && engine::Input::GetKeyDown("Escape")) target->SendMessage(operation);
+    if (!target || operation.empty() || !engine::Input::GetKeyDownUnused("Escape")) return;
+    engine::Input::UseKeyDown("Escape");
+    target->SendMessage(operation);
 }
 
 }  // namespace content::screens

@@ -34,6 +34,7 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
     // need more height than the Latin text the box was sized for.
     t->verticalOverflow = engine::VerticalWrapMode::Overflow;
     if (style.bold) t->fontStyle = engine::FontStyle::Bold;
+    FitToBox(t);
     Note(name, localizationKey, englishText);
     return Follow(t, localizationKey);
 }

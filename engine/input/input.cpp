@@ -32,6 +32,7 @@ struct State {
     std::set<std::string> keys, keysDown, keysUp;
     std::set<std::string> pad, padDown, padUp;
     std::map<std::string, float> axes;
+    std::set<std::string> keysUsed;  // pressed this frame and already answered by someone
 };
 
 const std::set<std::string>& padButtonNames() {
@@ -69,6 +70,10 @@ bool Input::GetMouseButton(int b) { return validButton(b) && S().button[b]; }
 bool Input::GetMouseButtonUp(int b) { return validButton(b) && S().up[b]; }
 glm::vec2 Input::mousePosition() { return S().mouse; }
 bool Input::GetKeyDown(const std::string& k) { return S().keysDown.count(k) != 0; }
+void Input::UseKeyDown(const std::string& k) {
+    if (S().keysDown.count(k)) S().keysUsed.insert(k);
+}
+bool Input::GetKeyDownUnused(const std::string& k) { return S().keysDown.count(k) != 0 && S().keysUsed.count(k) == 0; }
 bool Input::GetKey(const std::string& k) { return S().keys.count(k) != 0; }
 bool Input::GetKeyUp(const std::string& k) { return S().keysUp.count(k) != 0; }
 bool Input::GetPadButtonDown(const std::string& b) { return S().padDown.count(b) != 0; }
@@ -145,6 +150,7 @@ void Input::BeginFrame() {
     // Last frame's releases are gone; touches that ended are removed.
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
     s.keysDown.clear();
+    s.keysUsed.clear();
     s.keysUp.clear();
     s.padDown.clear();
     s.padUp.clear();

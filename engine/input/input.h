@@ -55,6 +55,11 @@ public:
     static glm::vec2 mousePosition();
     // Key names as SDL names them: "Escape" (the back key), "Tab", "Space", "W", "F11", ...
     static bool GetKeyDown(const std::string& key);
+    // One press, one action: whoever answers a key press this frame marks it used, and the
+    // handlers of last resort (the platform's exit question on the back key) ask for a press
+    // nobody answered. GetKeyDown still sees every press.
+    static void UseKeyDown(const std::string& key);
+    static bool GetKeyDownUnused(const std::string& key);
     static bool GetKey(const std::string& key);
     static bool GetKeyUp(const std::string& key);
     static bool anyKeyDown();

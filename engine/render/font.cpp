@@ -518,7 +518,7 @@ struct Line {
     float width = 0;            // without trailing spaces
 };
 
-TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st) {
+TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st, bool place) {
     TextLayout out;
     out.atlasGeneration = S().generation;
     int px = std::clamp(st.pixelSize, 1, kMaxPixelSize);
@@ -593,9 +593,11 @@ TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st) {
     Metrics m = metricsFor(px, st.style, usedFaces, st.lineSpacing);
 
     if (st.truncate && m.lineHeight > 0) {
+        // The first line is kept even when the box is lower than a line: a label is never dropped
+        // whole, and its glyphs are clipped to the box where they are drawn.
         size_t fit = size_t(std::max(0.0f, std::floor((st.box.y + 0.01f) / m.lineHeight)));
         if (lines.size() > fit) {
-            lines.resize(fit);
+            lines.resize(std::max<size_t>(fit, 1));
             out.fits = false;
         }
     }
@@ -613,6 +615,15 @@ TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st) {
         if (!wrap && st.box.x > 0 && line.width > st.box.x + 0.01f) out.fits = false;
         float x = std::round((st.box.x - line.width) * hAlign);
         float baseline = std::round(top - m.ascent - float(li) * m.lineHeight);
+        glm::vec2 lineMin(x, top - float(li + 1) * m.lineHeight), lineMax(x + line.width, top - float(li) * m.lineHeight);
+        if (li == 0) {
+            out.extentMin = lineMin;
+            out.extentMax = lineMax;
+        } else {
+            out.extentMin = glm::min(out.extentMin, lineMin);
+            out.extentMax = glm::max(out.extentMax, lineMax);
+        }
+        if (!place) continue;
         // Visual order: logical, with right-to-left segments turned around.
         std::vector<size_t> order;
         for (size_t i = line.begin; i < line.end;) {
@@ -657,9 +668,18 @@ TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& setting
     // A full atlas is cleared mid-layout at worst once; the second pass then has room.
     for (int attempt = 0;; ++attempt) {
         std::uint64_t before = S().generation;
-        TextLayout l = layoutOnce(utf8, settings);
+        TextLayout l = layoutOnce(utf8, settings, true);
         if (S().generation == before || attempt == 1) return l;
     }
+}
+
+TextLayout Font::Arrange(std::string_view utf8, const TextLayoutSettings& settings) {
+    if (utf8.empty() || !ensureFonts()) {
+        TextLayout none;
+        none.atlasGeneration = S().generation;
+        return none;
+    }
+    return layoutOnce(utf8, settings, false);
 }
 
 std::vector<ShapedGlyph> Font::Shape(std::string_view utf8, int pixelSize, FontStyle style) {

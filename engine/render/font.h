@@ -52,6 +52,9 @@ struct TextLayout {
     // False when the text needed more room than the box: a word broken inside, lines dropped,
     // or (without wrapping) a line wider than the box. Best fit shrinks until this holds.
     bool fits = true;
+    // The lines' advance boxes together (box space): where the shaped text stands, whatever its
+    // glyphs' ink does.
+    glm::vec2 extentMin{0.0f}, extentMax{0.0f};
     std::uint64_t atlasGeneration = 0;
 };
 
@@ -70,8 +73,11 @@ public:
     static bool Available();
 
     static TextLayout Layout(std::string_view utf8, const TextLayoutSettings& settings);
+    // The same lines, sizes, extent and fit as Layout, without placing a glyph: nothing is
+    // rasterized, so measuring (best fit's trial sizes, layout checks) leaves the atlas alone.
+    static TextLayout Arrange(std::string_view utf8, const TextLayoutSettings& settings);
     static glm::vec2 Measure(std::string_view utf8, const TextLayoutSettings& settings) {
-        return Layout(utf8, settings).size;
+        return Arrange(utf8, settings).size;
     }
     // Shapes one paragraph (no line breaking) in logical order.
     static std::vector<ShapedGlyph> Shape(std::string_view utf8, int pixelSize, FontStyle style = FontStyle::Normal);

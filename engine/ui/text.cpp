@@ -36,7 +36,7 @@ glm::vec2 Text::preferredSize() const {
     return Font::Measure(text, st);
 }
 
-const TextLayout& Text::layoutFor(float s, glm::vec2 box) {
+TextLayoutSettings Text::settingsFor(float s, glm::vec2 box) const {
     TextLayoutSettings st;
     st.style = fontStyle;
     st.anchor = alignment;
@@ -44,9 +44,35 @@ const TextLayout& Text::layoutFor(float s, glm::vec2 box) {
     st.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     st.truncate = verticalOverflow == VerticalWrapMode::Truncate;
     st.lineSpacing = lineSpacing;
+    st.pixelSize = std::max(1, int(std::lround(float(fontSize) * s)));
+    return st;
+}
+
+int Text::bestFitPixels(float s, const TextLayoutSettings& st) const {
     int minPx = std::max(1, int(std::lround(float(resizeTextMinSize) * s)));
     int maxPx = std::max(minPx, int(std::lround(float(resizeTextMaxSize) * s)));
-    st.pixelSize = resizeTextForBestFit ? 0 : std::max(1, int(std::lround(float(fontSize) * s)));
+    // The largest size whose lines fit; the smallest when none does. The trials only measure:
+    // rasterizing every trial size would fill the glyph atlas with sizes nobody draws, and a
+    // full atlas is cleared, taking the glyphs of texts already drawn this frame with it.
+    TextLayoutSettings trial = st;
+    int lo = minPx, hi = maxPx, best = minPx;
+    while (lo <= hi) {
+        trial.pixelSize = lo + (hi - lo) / 2;
+        if (Font::Arrange(text, trial).fits) {
+            best = trial.pixelSize;
+            lo = trial.pixelSize + 1;
+        } else {
+            hi = trial.pixelSize - 1;
+        }
+    }
+    return best;
+}
+
+const TextLayout& Text::layoutFor(float s, glm::vec2 box) {
+    TextLayoutSettings st = settingsFor(s, box);
+    int minPx = std::max(1, int(std::lround(float(resizeTextMinSize) * s)));
+    int maxPx = std::max(minPx, int(std::lround(float(resizeTextMaxSize) * s)));
+    if (resizeTextForBestFit) st.pixelSize = 0;
 
     Cache& c = cache_;
     if (c.valid && c.text == text && sameSettings(c.settings, st) && c.bestFit == resizeTextForBestFit &&
@@ -59,32 +85,48 @@ const TextLayout& Text::layoutFor(float s, glm::vec2 box) {
     c.minPx = minPx;
     c.maxPx = maxPx;
     c.valid = true;
-    int shownPx = st.pixelSize;
-    if (!resizeTextForBestFit) {
-        c.layout = Font::Layout(text, st);
-    } else {
-        // The largest size whose layout fits; the smallest when none does.
-        TextLayoutSettings trial = st;
-        int lo = minPx, hi = maxPx;
-        shownPx = minPx;
-        bool found = false;
-        while (lo <= hi) {
-            trial.pixelSize = lo + (hi - lo) / 2;
-            TextLayout l = Font::Layout(text, trial);
-            if (l.fits) {
-                shownPx = trial.pixelSize;
-                c.layout = std::move(l);
-                found = true;
-                lo = trial.pixelSize + 1;
-            } else {
-                hi = trial.pixelSize - 1;
-            }
-        }
-        trial.pixelSize = shownPx;
-        if (!found || c.layout.atlasGeneration != Font::AtlasGeneration()) c.layout = Font::Layout(text, trial);
-    }
-    shownSize_ = float(shownPx) / s;
+    TextLayoutSettings shown = st;
+    if (resizeTextForBestFit) shown.pixelSize = bestFitPixels(s, st);
+    c.layout = Font::Layout(text, shown);
+    shownSize_ = float(shown.pixelSize) / s;
     return c.layout;
+}
+
+bool Text::Place(Placement& out) const {
+    out = {};
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    UIRect r = rt->rect();
+    const glm::mat4& m = transform()->localToWorldMatrix();
+    float s = glm::length(glm::vec2(m[1]));
+    if (s <= 1e-6f) return false;
+    glm::vec2 box = glm::max(r.size() * s, glm::vec2(0.0f));
+    TextLayoutSettings st = settingsFor(s, box);
+    if (resizeTextForBestFit) st.pixelSize = bestFitPixels(s, st);
+    out.fontSize = float(st.pixelSize) / s;
+    auto world = [&](glm::vec2 lo, glm::vec2 hi) {
+        UIRect w;
+        bool first = true;
+        glm::vec2 wmin(0.0f), wmax(0.0f);
+        for (glm::vec2 c : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+            glm::vec2 p = glm::vec2(m * glm::vec4(c, 0, 1));
+            wmin = first ? p : glm::min(wmin, p);
+            wmax = first ? p : glm::max(wmax, p);
+            first = false;
+        }
+        w.x = wmin.x;
+        w.y = wmin.y;
+        w.width = wmax.x - wmin.x;
+        w.height = wmax.y - wmin.y;
+        return w;
+    };
+    out.box = world(r.min(), r.max());
+    if (text.empty()) return true;
+    TextLayout l = Font::Arrange(text, st);
+    out.empty = l.lineCount == 0;
+    out.fits = l.fits;
+    out.extent = world(r.min() + l.extentMin / s, r.min() + l.extentMax / s);
+    return true;
 }
 
 void Text::Populate(UIDrawContext& ctx) {

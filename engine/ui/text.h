@@ -9,6 +9,7 @@
 #include "engine/render/components.h"
 #include "engine/render/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -50,6 +51,19 @@ public:
     // The font size best fit chose when last drawn (fontSize without best fit), canvas units.
     float shownFontSize() const { return shownSize_; }
 
+    // Where the text stands as it would be drawn now, measured without drawing (no renderer
+    // needed): its box and the extent of its shaped lines, both screen-aligned in world units
+    // (screen pixels on an overlay canvas), and the font size best fit picks (canvas units).
+    struct Placement {
+        UIRect box;
+        UIRect extent;
+        bool fits = true;    // the lines fit the box at the size shown
+        bool empty = true;   // nothing to show
+        float fontSize = 0;
+    };
+    // False when the text has no rectangle or is scaled to nothing.
+    bool Place(Placement& out) const;
+
     void Populate(UIDrawContext& ctx) override;
 
 private:
@@ -65,6 +79,8 @@ private:
     Cache cache_;
     float shownSize_ = 0;
     const TextLayout& layoutFor(float pixelsPerUnit, glm::vec2 box);
+    TextLayoutSettings settingsFor(float pixelsPerUnit, glm::vec2 box) const;
+    int bestFitPixels(float pixelsPerUnit, const TextLayoutSettings& st) const;
 };
 
 }  // namespace engine

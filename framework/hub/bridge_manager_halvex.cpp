@@ -1,4 +1,5 @@
 #include "framework/hub/bridge_manager_halvex.h"
+#include "contract/local_text.h"
 
 #include <functional>
 #include <string>
@@ -37,7 +38,7 @@ void BridgeManager_Halvex::MainThreadOnRewardedFinished() {
             // Screens that show the balance (the showroom's money text among them) watch the
             // wallet and refresh themselves.
             contract::Wallet::Add(kCoinsReward);
-            hub->ShowToast("1000 Cash Added Successfully");
+            hub->ShowToast(contract::LocalText("CashAdded", "1000 Cash Added Successfully"));
             break;
         case RewardType_Halvex::DoubleReward:
             if (!done) engine::Debug::LogError("DoubleReward finished without a level-complete screen");

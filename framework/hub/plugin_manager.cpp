@@ -1,4 +1,5 @@
 #include "framework/hub/plugin_manager.h"
+#include "contract/local_text.h"
 
 #include <cstdlib>
 
@@ -283,7 +284,8 @@ void PluginManager::CheckGameUpdatedVersion() {
 
 void PluginManager::ShowUpdateVersionDailog() {
     if (NativeBridgePort* bridge = Bridge())
-        bridge->HubShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
+        bridge->HubShowAlertDialog(contract::LocalText("UpdateQuestion", "Please Update The Game To Latest Version!!!"),
+                                   contract::LocalText("AnswerUpdate", "Update"), contract::LocalText("AnswerCancel", "Cancel"),
                                    kDialogUpdatePopUp);
 }
 
@@ -398,7 +400,9 @@ void PluginManager::ShowSharePopUp(int levelNumber) {
 
 void PluginManager::ShowRatePopUp() {
     NativeBridgePort* bridge = Bridge();
-    if (LoadedBaseData() && bridge) bridge->HubShowAlertDialog("Please Rate this game", "Rate US", "Cancel", kDialogRatePopUp);
+    if (LoadedBaseData() && bridge) bridge->HubShowAlertDialog(contract::LocalText("RateQuestion", "Please Rate this game"),
+                                                       contract::LocalText("AnswerRate", "Rate US"),
+                                                       contract::LocalText("AnswerCancel", "Cancel"), kDialogRatePopUp);
 }
 
 bool PluginManager::RatePopUpDue(int levelNumber, const GameDataPort* data) {

@@ -1,6 +1,7 @@
 // The hub's ad mediation: two slots, each walking its configured list of networks to get one
 // ad loaded ahead of the game's ad moments.
 #include <algorithm>
+#include "contract/local_text.h"
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -291,11 +292,11 @@ std::function<void()> PluginManager::TakeRewardDone() {
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement, std::function<void()> onDone) {
     if (!isInternetAvailable) {
-        ShowToast("Network Not Available");
+        ShowToast(contract::LocalText("NoNetwork", "Network Not Available"));
         return;
     }
     if (LoadedRewardedAd == ADS::NONE || LoadedRewardedAd == ADS::LOADING || LoadedRewardedAd == ADS::NEWREQUEST) {
-        ShowToast("No Ads please try later...");
+        ShowToast(contract::LocalText("NoAds", "No Ads please try later..."));
         if (BridgeManager_Halvex* bm = LiveBridge()) bm->OnNoRewardedVideoAdsFound();
         return;
     }

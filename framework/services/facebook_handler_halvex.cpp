@@ -1,4 +1,5 @@
 #include "framework/services/facebook_handler_halvex.h"
+#include "contract/local_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,7 @@ void FacebookHandler_Halvex::Login(SignIn purpose) {
     HalvexLibHandler_Halvex* bridge = HalvexLibHandler_Halvex::Instance;
     if (!bridge || !bridge->IsGameAlreadyInstalled(kFacebookApp)) sdk.SetShareDialogMode(fb::ShareDialogMode::WEB);
     if (!PluginManager::Online()) {
-        if (PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
+        if (PluginManager::Instance) PluginManager::Instance->ShowToast(contract::LocalText("NoInternet", "Internet Not Available"));
         return;
     }
     signIn = purpose;

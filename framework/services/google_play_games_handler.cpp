@@ -1,4 +1,5 @@
 #include "framework/services/google_play_games_handler.h"
+#include "contract/local_text.h"
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -40,7 +41,7 @@ void GooglePlayGamesHandler::Awake() { Instance = this; }
 
 void GooglePlayGamesHandler::SignIn(SignInType type) {
     if (!PluginManager::Online()) {
-        if (type != SignInType::NONE && PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
+        if (type != SignInType::NONE && PluginManager::Instance) PluginManager::Instance->ShowToast(contract::LocalText("NoInternet", "Internet Not Available"));
         return;
     }
     signInType = type;

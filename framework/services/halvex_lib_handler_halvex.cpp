@@ -1,5 +1,7 @@
 #include "framework/services/halvex_lib_handler_halvex.h"
 
+#include "contract/local_text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -73,13 +75,22 @@ void HalvexLibHandler_Halvex::Start() {
     if (LocalNotificationHandler_Halvex* notes = LocalNotificationHandler_Halvex::Instance) notes->CancelNotifications();
 }
 
+// The exit page over a screen takes the back key first (the bridge updates before the scene's
+// objects); otherwise the back key is the exit question's only when no screen answered it.
 void HalvexLibHandler_Halvex::Update() {
-    if (!engine::Input::GetKeyDown("Escape")) return;
+    if (!isWebViewShown || !engine::Input::GetKeyDownUnused("Escape")) return;
+    engine::Input::UseKeyDown("Escape");
+    HideWebView();
+}
+
+void HalvexLibHandler_Halvex::LateUpdate() {
+    if (!engine::Input::GetKeyDownUnused("Escape")) return;
+    engine::Input::UseKeyDown("Escape");
     if (PluginManager::Online()) {
-        if (isWebViewShown) HideWebView();
-        else ShowWebView();
+        ShowWebView();
     } else {
-        ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
+        ShowAlertDialog(contract::LocalText("ExitQuestion", "Do you want to exit?"), contract::LocalText("AnswerYes", "Yes"),
+                        contract::LocalText("AnswerNo", "No"), NativeDialogType::EXITPAGE);
     }
 }
 
@@ -109,7 +120,7 @@ void HalvexLibHandler_Halvex::DismissLoading() { nativeFunctionalities.Call("dis
 
 void HalvexLibHandler_Halvex::NativeSharing(NativeShare nativeShare) {
     if (!PluginManager::Online()) {
-        ShowToast("Internet Not Available");
+        ShowToast(contract::LocalText("NoInternet", "Internet Not Available"));
         return;
     }
     if (nativeShare == NativeShare::COMMON) {

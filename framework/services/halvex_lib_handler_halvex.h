@@ -34,6 +34,7 @@ public:
     void Awake() override { Instance = this; }
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

@@ -1,5 +1,8 @@
 #include "game/localization/text_reader.h"
 
+#include "contract/local_text.h"
+#include "game/localization/language_handler.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +33,8 @@ void TextReader::Awake() {
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
     read();
+    // The framework's own messages come from this table too, in the chosen language.
+    contract::InstallTextLookup([](const std::string& key) { return LanguageHandler::GetCurrentLanguageText(key); });
 }
 
 void TextReader::read() {

@@ -1,4 +1,6 @@
 #include "game/progression/bg_sound_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "game/progression/mute.h"
 
 #include "engine/core/world.h"
 
@@ -6,6 +8,7 @@ namespace game {
 
 RR_REGISTER(BGSoundManager) {
     r.Field("Sources", &BGSoundManager::Sources);
+    r.Computed("listenerVolume", [](const BGSoundManager&) { return engine::AudioListener::volume; });
     r.Field("BGClip", &BGSoundManager::BGClip);
     r.Field("SoundClips", &BGSoundManager::SoundClips);
     r.Field("DoorOpen", &BGSoundManager::DoorOpen);
@@ -25,6 +28,8 @@ void BGSoundManager::Start() {
         return;
     }
     instance = this;
+    // The first sound of the run is already as the player left the sound switch.
+    Mute::ApplyStored();
     Sources.clear();
     for (engine::AudioSource* s : gameObject()->GetComponents<engine::AudioSource>()) Sources.emplace_back(s);
     if (engine::AudioSource* music = Source(0)) music->Play();

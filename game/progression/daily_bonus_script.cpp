@@ -82,6 +82,24 @@ void DailyBonusScript::GiveDailyBonus() {
     const int month = currentdate.month, today = currentdate.day;
     const long long todayNumber = dayNumber(currentdate);
 
+    if (get(keys::CurrentDayCount) < 0) put(keys::CurrentDayCount, 0);
+    if (!PlayerPrefs::HasKey(keys::DailyBonusLastDay) && PlayerPrefs::HasKey(keys::TotalDays)) {
+        // A store from before the day number was kept: its last start is inferred from the day
+        // arithmetic. A page paid and left unclaimed was shown on day "TotalDays" +
+        // "DifferentDate"; otherwise the last claim was on day "TotalDays" + "Previousvalue" − 1,
+        // both in month "MonthNumber" (of this year, or of last year for a later month).
+        const bool pending = get(keys::CallTheDailyBonus) == 1;
+        const int base = get(keys::TotalDays);
+        const int dayOfMonth = pending ? base + get(keys::DifferentDate) : base + get(keys::Previousvalue) - 1;
+        const int storedMonth = std::clamp(get(keys::MonthNumber), 1, 12);
+        engine::LocalDateTime first{};
+        first.year = storedMonth > month ? currentdate.year - 1 : currentdate.year;
+        first.month = storedMonth;
+        first.day = 1;
+        const long long inferred = dayNumber(first) + dayOfMonth - 1;
+        if (inferred <= todayNumber) put(keys::DailyBonusLastDay, int(inferred));
+    }
+
     if (get(keys::TempForMonth) == 0) {
         engine::Debug::Log("FirstMonth");
         put(keys::MonthNumber, month);

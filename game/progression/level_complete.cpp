@@ -73,7 +73,8 @@ int LevelComplete::CurrentReward() const {
 void LevelComplete::Start() {
     Inst = this;
     if (LeaderBoardID.empty()) LeaderBoardID = screens::LeaderBoardSetting();
-    LevelsUnlocked = PlayerPrefs::GetInt(keys::LevelsUnlocked);
+    // A stored value below 1 is a save no level could be played from: it counts as level 1 open.
+    LevelsUnlocked = std::max(1, PlayerPrefs::GetInt(keys::LevelsUnlocked));
     EngineController* result = EngineController::instance.get();
     if (result) {
         starsCollected = result->LevelStars;

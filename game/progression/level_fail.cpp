@@ -82,7 +82,9 @@ void LevelFail::Start() {
 }
 
 void LevelFail::Update() {
-    if (engine::Input::GetKeyDown("Escape")) engine::SceneManager::LoadScene("TrainSelection");
+    if (!engine::Input::GetKeyDownUnused("Escape")) return;
+    engine::Input::UseKeyDown("Escape");
+    engine::SceneManager::LoadScene("TrainSelection");
 }
 
 void LevelFail::Click() {

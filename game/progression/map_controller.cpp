@@ -21,6 +21,8 @@
 #include "game/progression/objective_pop_up.h"
 #include "game/progression/progress_keys.h"
 #include "game/progression/screen_calls.h"
+#include "game/progression/local_text.h"
+#include "game/progression/screen_message.h"
 
 namespace game {
 
@@ -83,7 +85,8 @@ bool MapController::GiftShown() const { return FreeGift && FreeGift->activeInHie
 void MapController::Awake() {
     outside::FadeIn();
     if (!engine::PlayerPrefs::HasKey(keys::LevelsUnlocked)) engine::PlayerPrefs::SetInt(keys::LevelsUnlocked, 1);
-    LevelsUnlocked = engine::PlayerPrefs::GetInt(keys::LevelsUnlocked);
+    // A stored value below 1 (a damaged save) counts as 1: level 1 is always open.
+    LevelsUnlocked = std::max(1, engine::PlayerPrefs::GetInt(keys::LevelsUnlocked));
     StarsArray = progress::Stars();
     if (StarsArray.empty()) {
         StarsArray.assign(keys::kStarSlots, 0);
@@ -151,6 +154,8 @@ void MapController::Update() {
                     if (button && button->unLocked) {
                         LevelSelected = button->LevelNum;
                         OpenPopUp(LevelSelected);
+                    } else if (button) {
+                        ScreenMessage::Show(LocalText("MsgLevelLocked", "Finish the previous level first"));
                     }
                 }
             }
@@ -191,13 +196,28 @@ void MapController::GotoLevl(int levelnum) {
 
 void MapController::Back() {
     Click();
+    // The gift's panel closes on the back key and the gift waits for the next tap: it is paid or
+    // kept, never lost.
+    if (GiftShown()) {
+        FreeGift->SetActive(false);
+        return;
+    }
+    // An open level pop-up is closed first, as its close button would.
+    if (Objective && Objective->activeInHierarchy()) {
+        if (ObjectivePopUp* popUp = PopUp()) popUp->CloseObj();
+        else Objective->SetActive(false);
+        return;
+    }
     engine::SceneManager::LoadScene("TrainSelection");
     screens::Analytics(BackEvent());
 }
 
 void MapController::showfreegift() {
-    if (!FreeGiftButton::GiftWon()) return;
-    FreeGiftButton::RestartCountdown();
+    if (!FreeGiftButton::GiftWon()) {
+        ScreenMessage::Show(LocalText("MsgGiftNotReady", "Your free gift is not ready yet"));
+        return;
+    }
+    // The countdown starts again when the gift is paid, not when its panel opens.
     FreeGiftButton::ShowPanel(FreeGift.get(), freeClaim.get(), FreeGiftChild.get());
 }
 
@@ -205,6 +225,7 @@ void MapController::ClaimFreeGift() {
     Click();
     if (FreeGift && !FreeGift->activeSelf()) return;
     contract::Wallet::Add(500);
+    FreeGiftButton::RestartCountdown();
     if (FreeGift) FreeGift->SetActive(false);
 }
 

@@ -70,6 +70,8 @@ void Menu::Start() {
 
 void Menu::ShowTitle() {
     tweenDone = true;
+    // An exit page opened before the title's moment keeps the page alone; closing it brings the title.
+    if (exitShown()) return;
     setActive(TitleSetup, true);
     if (engine::GameObject* t = Title.get()) {
         engine::TweenOptions o;
@@ -79,15 +81,18 @@ void Menu::ShowTitle() {
 }
 
 void Menu::Update() {
-    if (!engine::Input::GetKeyDown("Escape")) return;
+    if (!engine::Input::GetKeyDownUnused("Escape")) return;
     if (engine::GameObject* page = DailyBonusPage.get(); page && page->activeInHierarchy()) return;
     if (engine::GameObject* s = SettingsPanel.get(); s && s->activeSelf()) {
+        engine::Input::UseKeyDown("Escape");
         ShowSettings(false);
     } else if (exitShown()) {
+        engine::Input::UseKeyDown("Escape");
         closeExit();
     } else if (!engine::World::Get().FindComponentByClass("HalvexLibHandler_Halvex", false)) {
-        // The platform bridge answers the back key in every scene with its own exit question or
-        // page; the menu's exit page is then reached through its Exit button only.
+        // The platform bridge answers an unanswered back key in every scene with its own exit
+        // question or page; the menu's exit page is then reached through its Exit button only.
+        engine::Input::UseKeyDown("Escape");
         showExit();
     }
 }
@@ -132,8 +137,10 @@ void Menu::HideMenu() {
 void Menu::showExit() {
     click();
     HideMenu();
-    // The title stays behind the page; only the buttons go.
     setActive(TitleCam, true);
+    // The page stands alone: the title (and its tagline, which fell between the page and the
+    // title) comes back with the menu.
+    setActive(TitleSetup, false);
     if (engine::GameObject* e = ExitPage.get()) {
         e->SetActive(true);
         e->transform()->SetLocalScale(glm::vec3(1));
@@ -145,6 +152,7 @@ void Menu::closeExit() {
     engine::Debug::Log("Closse");
     setActive(TitleCam, true);
     ShowMenu();
+    if (tweenDone) setActive(TitleSetup, true);
     if (engine::GameObject* e = ExitPage.get()) e->transform()->SetLocalScale(glm::vec3(0));
 }
 

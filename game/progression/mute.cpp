@@ -1,6 +1,8 @@
 #include "game/progression/mute.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/storage/player_prefs.h"
+#include "game/progression/progress_keys.h"
 
 namespace game {
 
@@ -11,12 +13,18 @@ RR_REGISTER(Mute) {
     r.Op("taggleMute", &Mute::taggleMute);
 }
 
+void Mute::ApplyStored() {
+    mute = engine::PlayerPrefs::GetInt(keys::Mute) == 1;
+    engine::AudioListener::volume = mute ? 0.0f : 1.0f;
+}
+
 void Mute::Start() {
     if (engine::Animator* a = Switch.get()) a->SetBool("mute", mute);
 }
 
 void Mute::taggleMute() {
     mute = !mute;
+    engine::PlayerPrefs::SetInt(keys::Mute, mute ? 1 : 0);
     engine::AudioListener::volume = mute ? 0.0f : 1.0f;
     if (engine::Animator* a = Switch.get()) a->SetBool("mute", mute);
 }

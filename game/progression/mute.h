@@ -13,6 +13,8 @@ public:
     engine::Handle<engine::Animator> Switch;
 
     void taggleMute();
+    // The switch's stored state ("Mute") applied to the run's sound: at the start of a run.
+    static void ApplyStored();
     // Shows the state the run is in when the switch's screen opens.
     void Start() override;
 };

@@ -13,6 +13,8 @@
 #include "game/level/outside/outside_calls.h"
 #include "game/progression/progress_keys.h"
 #include "game/progression/screen_calls.h"
+#include "game/progression/local_text.h"
+#include "game/progression/screen_message.h"
 
 namespace game {
 
@@ -144,6 +146,7 @@ void newTrainSelection::BuyTrain() {
         screens::Analytics("newTrainSelection: Train" + std::to_string(index) + "Unlocked");
     } else {
         engine::Debug::Log("BuyinElse");
+        ScreenMessage::Show(LocalText("MsgNoCoins", "Not enough coins"));
     }
     CheckLocks();
 }

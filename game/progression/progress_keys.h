@@ -16,6 +16,8 @@ inline constexpr const char* SelTrain = "SelTrain";
 inline constexpr const char* TrainStatusPrefix = "TrainStatus";
 inline constexpr const char* Rate = "Rate";
 inline constexpr const char* CheckGplusForFirst = "CheckGplusForFirst";
+// The sound switch: 1 while the player has the sound off (absent: on).
+inline constexpr const char* Mute = "Mute";
 
 // Tutorials
 inline constexpr const char* SwipeHelpPopUp = "SwipeHelpPopUp";

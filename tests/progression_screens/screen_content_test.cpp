@@ -17,6 +17,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/components.h"
+#include "engine/core/transform.h"
 #include "engine/scene/scene_manager.h"
 #include "game/localization/language.h"
 #include "game/progression/level_complete.h"
@@ -125,6 +127,36 @@ TEST_F(ScreenContent, PopUpShowsTargetsStopsAndClockAndEmptiesForALevelItHasNot)
         EXPECT_EQ(popUp->TimeText->text, r.time) << r.level;
         EXPECT_EQ(popUp->PlayButton->activeSelf(), r.playable) << r.level;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each signal on the map shows its own level number standing upright on its plate, facing the
+// way the camera looks: a number tilted back with the camera's pitch sinks half into the plate.
+TEST_F(ScreenContent, MapNumbersStandUprightAndShowTheirLevel) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("LevelSelection"));
+    engine::World::Get().Frame(1.0 / 60);
+    engine::World::Get().Frame(1.0 / 60);
+    engine::GameObject* cam = engine::GameObject::Find("MapCamera");
+    ASSERT_NE(cam, nullptr);
+    glm::vec3 look = cam->transform()->forward();
+    look.y = 0;
+    look = glm::normalize(look);
+    int plates = 0;
+    for (auto& go : engine::World::Get().objects()) {
+        if (go->name != "MarkerNumber" && go->name != "MarkerNumberFoot") continue;
+        auto* t = go->GetComponent<engine::TextMesh>();
+        ASSERT_NE(t, nullptr);
+        const std::string marker = go->transform()->parent()->gameObject()->name;
+        EXPECT_EQ("LevelMarker" + t->text, marker);
+        const glm::vec3 up = go->transform()->up(), ahead = go->transform()->forward();
+        EXPECT_GT(glm::dot(up, glm::vec3(0, 1, 0)), 0.9999f) << marker << " is tilted";
+        EXPECT_GT(glm::dot(ahead, look), 0.999f) << marker << " does not face the camera's way";
+        ++plates;
+    }
+    EXPECT_GE(plates, 10);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   "expect_absent": ["/pointer", ...]
 //   "expect_log":    ["text a log line contains", ...]
 //   "expect_no_log": ["text no log line contains", ...]
+// A case may also set its own "clock" and add "settings".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,9 @@ std::vector<Case> loadCases() {
             const json& store = part(k, "store", noObject);
             for (auto it = store.begin(); it != store.end(); ++it) c.scenario["store"][it.key()] = it.value();
             if (k.contains("start")) c.scenario["start"] = k["start"];
+            if (k.contains("clock")) c.scenario["clock"] = k["clock"];
+            const json& settings = part(k, "settings", noObject);
+            for (auto it = settings.begin(); it != settings.end(); ++it) c.scenario["settings"][it.key()] = it.value();
             json steps = part(base, "steps", noList);
             for (const json& s : part(k, "steps", noList)) steps.push_back(s);
             c.scenario["steps"] = steps;

@@ -1,6 +1,7 @@
 // UI text: glyph quads aligned in and clipped to the rectangle, overflow, best fit, and the
 // screen-size-dependent rasterization.
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -158,6 +159,54 @@ TEST_F(TextTest, BestFitShrinksLongTextUntilItFits) {
     EXPECT_TRUE(inside(list, {490, 355, 300, 90}));
     // Every word survives: nothing was cut off at the bottom.
     EXPECT_GE(text->lastLayout().glyphs.size(), std::string(kLong).size() * 8 / 10);
+}
+
+TEST_F(TextTest, ManyBestFitLabelsAreAllDrawnInOneFrame) {
+    // Trying sizes must not fill the atlas: a full atlas is cleared, and the labels drawn before
+    // the clear would point at emptied pixels.
+    Screen::SetSize(2560, 1600);
+    std::vector<Text*> labels;
+    for (int i = 0; i < 80; ++i) {
+        auto* t = MakeRect("Label" + std::to_string(i), canvas, {float(i % 8) * 60 - 210, float(i / 8) * 30 - 150},
+                           {58, 28})->AddComponent<Text>();
+        t->text = "Label " + std::to_string(i) + " abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 4;
+        t->resizeTextMaxSize = 60 + i;  // every label tries sizes of its own
+        t->horizontalOverflow = HorizontalWrapMode::Wrap;
+        labels.push_back(t);
+    }
+    const std::uint64_t before = Font::AtlasGeneration();
+    DrawList2D list = Draw(canvas);
+    EXPECT_EQ(Font::AtlasGeneration(), before) << "the atlas was cleared while the labels were drawn";
+    for (Text* t : labels) {
+        EXPECT_FALSE(t->lastLayout().glyphs.empty()) << t->gameObject()->name;
+        EXPECT_EQ(t->lastLayout().atlasGeneration, Font::AtlasGeneration()) << t->gameObject()->name;
+    }
+}
+
+TEST_F(TextTest, ALineTallerThanATruncatingBoxIsStillDrawn) {
+    text->verticalOverflow = VerticalWrapMode::Truncate;
+    text->GetComponent<RectTransform>()->sizeDelta = {300, 10};
+    text->text = "Speed";
+    DrawList2D list = Draw(canvas);
+    EXPECT_FALSE(list.vertices.empty());
+    EXPECT_EQ(text->lastLayout().lineCount, 1);
+    EXPECT_FALSE(text->lastLayout().fits);
+}
+
+TEST_F(TextTest, PlacementMeasuresWithoutDrawingAndMatchesTheDrawnText) {
+    text->alignment = TextAnchor::MiddleCenter;
+    text->text = "Speed";
+    Text::Placement p;
+    ASSERT_TRUE(text->Place(p));
+    EXPECT_TRUE(p.fits);
+    EXPECT_NEAR(p.box.x, 490, 1e-3f);
+    EXPECT_NEAR(p.box.width, 300, 1e-3f);
+    Box b = VertexBounds(Draw(canvas));
+    EXPECT_LE(p.extent.x, b.min.x + 2);
+    EXPECT_GE(p.extent.x + p.extent.width, b.max.x - 2);
+    EXPECT_NEAR(p.extent.y + p.extent.height * 0.5f, 400, 2);
 }
 
 TEST_F(TextTest, EmptyDisabledOrInvisibleTextDrawsNothing) {

@@ -117,7 +117,11 @@ void KeyboardDriving::Update() {
     if (!gm) return;
     const bool pad = padDrives(*gm);
     if (pad) engine::PadFocus::Claim();
-    if (anyDown(kPause) || padDown("start")) pause(*gm);
+    if (anyDown(kPause) || padDown("start")) {
+        // Escape in a level pauses and resumes, nothing else: the platform's exit question stays away.
+        engine::Input::UseKeyDown("Escape");
+        pause(*gm);
+    }
     // The pause panel covers the controls: no finger reaches them, and no key either.
     if (gm->PausePanel && gm->PausePanel->activeInHierarchy()) {
         throttleDir_ = 0;
