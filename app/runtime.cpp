@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include "app/store_notice.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -44,6 +46,8 @@ bool Runtime::Init(const RunOptions& o) {
     for (const auto& a : o.assignments)
         if (!Settings::ApplyAssignment(a)) return false;
 
+    Debug::SetVerbose(o.verbose || Settings::GetBool("log.verbose", false));
+
     SetDataFolder(o.dataDir.empty() ? DefaultDataFolder() : o.dataDir);
     Debug::OpenLogFile(DataFolder() + "/railrun.log");
     PlayerPrefs::Open(DataFolder() + "/prefs.db");
@@ -65,6 +69,7 @@ bool Runtime::Init(const RunOptions& o) {
     UI::Install();
     GUI::Install();
     content::RegisterScenes();
+    ShowStoreNotice();
     return true;
 }
 

@@ -142,7 +142,7 @@ void Menu::showExit() {
 
 void Menu::closeExit() {
     click();
-    engine::Debug::Log("Closse");
+    engine::Debug::LogDebug("Closse");
     setActive(TitleCam, true);
     ShowMenu();
     if (engine::GameObject* e = ExitPage.get()) e->transform()->SetLocalScale(glm::vec3(0));

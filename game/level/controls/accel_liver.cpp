@@ -71,7 +71,7 @@ void AccelLiver::Update() {
         gm->Accel = AccelValue;
     }
     if (gm->Breaking) {
-        engine::Debug::Log("Breking On");
+        engine::Debug::LogDebug("Breking On");
         dragging = false;
         AccelValue = 0;
         gm->Accel = 0;
@@ -122,7 +122,7 @@ void AccelLiver::RepositionLiver() {
     if (!gm) gm = EngineController::instance.get();
     const float accel = gm ? gm->Accel : 0.0f;
     rotationX = accel * (max - min);
-    engine::Debug::Log("Reposition " + FormatGeneral(rotationX));
+    engine::Debug::LogDebug("Reposition " + FormatGeneral(rotationX));
     AccelValue = ShareOfRange(rotationX, min, max);
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
     enabled = true;

@@ -41,7 +41,7 @@ void Break3D::Hold() {
     EngineController::mouseOverUI = true;
     gm->Accel = 0;
     gm->Breaking = true;
-    engine::Debug::Log("Break");
+    engine::Debug::LogDebug("Break");
 }
 
 void Break3D::LetGo() {

@@ -32,7 +32,7 @@ void TurnManager::OnTriggerStay(engine::Collider* other) {
     if (!gm) return;
     if (gm->LeftTurn) open(true);
     if (gm->RightTurn) {
-        engine::Debug::Log("TurnRight");
+        engine::Debug::LogDebug("TurnRight");
         open(false);
     }
 }

@@ -14,7 +14,7 @@ void FineTrigger::OnTriggerEnter(engine::Collider* other) {
     EngineController* gm = EngineController::instance.get();
     if (!gm || !EngineController::instance.isLive()) return;
     punished_ = true;
-    engine::Debug::Log("SignalCrossed");
+    engine::Debug::LogDebug("SignalCrossed");
     gm->ShowMsg("Signal Crossed \"-100XP", true);
     gm->updateXP(-100);
     engine::Destroy(this);
