@@ -9,6 +9,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "content/level/level_builder.h"
+#include "content/level/level_data.h"
 #include "content/level/level_table.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -148,6 +149,14 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     const std::string scene = content::LevelSceneName(a.level);
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {
         std::fprintf(stderr, "railrun autoplay: there is no level %d (no scene %s)\n", a.level, scene.c_str());
+        Runtime::Shutdown();
+        return 2;
+    }
+    // A level file that cannot be used would only show its error screen until the time budget ran
+    // out; it is refused up front, with the level builder's reason.
+    content::LevelData level;
+    if (std::string why; !content::LoadLevel(a.level, level, why)) {
+        std::fprintf(stderr, "railrun autoplay: Level%d cannot be built: %s\n", a.level, why.c_str());
         Runtime::Shutdown();
         return 2;
     }

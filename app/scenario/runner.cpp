@@ -8,6 +8,7 @@
 #include "app/runtime.h"
 #include "app/scenario/log_keeper.h"
 #include "app/scenario/registry.h"
+#include "app/scenario/scenario_file.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -34,32 +35,6 @@ struct TempFolder {
     }
 };
 
-bool loadFile(const std::string& path, nlohmann::json& out, std::string& why) {
-    if (!engine::ReadJsonFile(path, out, why)) {
-        why = "scenario file " + why;
-        return false;
-    }
-    if (!out.is_object()) {
-        why = "scenario file " + path + " must hold a JSON object";
-        return false;
-    }
-    auto wrong = [&](const char* key, const char* what) {
-        why = std::string("scenario \"") + key + "\" must be " + what;
-        return false;
-    };
-    if (out.contains("steps") && !out["steps"].is_array()) return wrong("steps", "a list");
-    if (out.contains("frame_dt") &&
-        !(out["frame_dt"].is_number() && out["frame_dt"].get<double>() > 0 && out["frame_dt"].get<double>() <= 1))
-        return wrong("frame_dt", "seconds above 0 and at most 1");
-    if (out.contains("clock") && (!out["clock"].is_string() || !engine::DeviceClock::Parse(out["clock"].get<std::string>())))
-        return wrong("clock", "a local date and time like 2026-12-23T10:00:00");
-    if (out.contains("online") && !out["online"].is_boolean()) return wrong("online", "true or false");
-    if (out.contains("start") && !out["start"].is_string()) return wrong("start", "\"boot\" or a scene name");
-    if (out.contains("settings") && !out["settings"].is_object()) return wrong("settings", "an object of dotted keys");
-    if (out.contains("store") && !out["store"].is_object()) return wrong("store", "an object of keys and values");
-    return true;
-}
-
 bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& why) {
     if (!step.is_object()) {
         why = "step " + std::to_string(index + 1) + " is not an object";
@@ -77,6 +52,8 @@ bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& wh
         } catch (const nlohmann::json::exception& e) {
             // A value of the wrong kind where a handler reads one without checking.
             reason = std::string("a value has the wrong type (") + e.what() + ")";
+        } catch (const std::exception& e) {
+            reason = std::string("a value cannot be used (") + e.what() + ")";
         }
         if (!done) {
             why = "step " + std::to_string(index + 1) + " (" + it.key() + "): " + reason;
@@ -95,7 +72,7 @@ bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& wh
 int RunFile(const std::string& path, const Options& options) {
     nlohmann::json file;
     std::string why;
-    if (!loadFile(path, file, why)) {
+    if (!LoadScenarioFile(path, file, why)) {
         std::fprintf(stderr, "railrun scenario: %s\n", why.c_str());
         return 2;
     }
