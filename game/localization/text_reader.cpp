@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "game/localization/text_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
