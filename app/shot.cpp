@@ -81,7 +81,7 @@ std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
             a.store.emplace_back(value.substr(0, eq), int(number));
         }
         else if (flag == "--wait") {
-            if (!parseNumber(value, a.wait) || a.wait < 0) return "--wait wants seconds (0 or more)";
+            if (!parseNumber(value, a.wait) || a.wait < 0 || a.wait > 86400) return "--wait wants seconds from 0 to 86400";
         } else if (flag == "--size") {
             if (!parseSize(value, a.width, a.height))
                 return "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "app/scenario/registry.h"
 #include "engine/core/class_info.h"
@@ -49,8 +50,20 @@ bool answers(const engine::GameObject& go, const std::string& message) {
 bool toArg(const nlohmann::json& j, engine::Arg& out, std::string& why) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_number_integer()) {
+        // A whole number the game cannot hold is a typo, not an argument to pass on truncated.
+        if (!(j.get<double>() >= std::numeric_limits<int>::min() && j.get<double>() <= std::numeric_limits<int>::max())) {
+            why = "a message argument " + j.dump() + " is beyond a whole number's range";
+            return false;
+        }
+        out = j.get<int>();
+    } else if (j.is_number()) {
+        if (!(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max())) {
+            why = "a message argument " + j.dump() + " is beyond a number's range";
+            return false;
+        }
+        out = j.get<float>();
+    }
     else if (j.is_string()) out = j.get<std::string>();
     else {
         why = "a message argument is a number, a bool, a string or null";
@@ -71,8 +84,10 @@ void RegisterBuiltins() {
     });
 
     RegisterStep("frames", [](Run& run, const nlohmann::json& v, std::string& why) {
-        if (!v.is_number_integer() || v.get<long>() < 0) {
-            why = "frames wants a count";
+        // At most a day of frames at the run's step: a bigger count is a typo, not a test.
+        const double most = std::floor(kMaxStepSeconds / run.frameDt());
+        if (!v.is_number_integer() || !(v.get<double>() >= 0 && v.get<double>() <= most)) {
+            why = "frames wants a count from 0 to " + std::to_string(long(most));
             return false;
         }
         run.Frames(v.get<long>());

@@ -49,7 +49,7 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& why
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) {
-        why = path + " does not exist";
+        why = "cannot read " + path + ": there is no such file";
         return false;
     }
     if (fs::is_directory(status)) {
