@@ -16,7 +16,6 @@ struct Registry {
 };
 Registry& registry();
 
-
 // The steps, conditions and sections this layer serves.
 void RegisterBuiltins();
 // Pointer steps on widgets and 3D objects, and the texts of the report.

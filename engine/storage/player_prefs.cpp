@@ -97,7 +97,6 @@ void PlayerPrefs::Close() { store().Close(); }
 bool PlayerPrefs::IsOpen() { return store().IsOpen(); }
 std::string PlayerPrefs::Notice() { return store().Notice(); }
 
-
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return store().Get<int>(key).value_or(defaultValue);
 }

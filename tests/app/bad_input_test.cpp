@@ -21,6 +21,8 @@ using app::test::ReadText;
 
 // A run that stays in the start-up scene (the menu would pay the day's bonus into the store).
 constexpr const char* kQuiet = R"({"settings": {"hub": {"NextScene": ""}}, "steps": [{"frames": 3}]})";
+// A screen that reads the language table and writes nothing the seeded store lacks.
+constexpr const char* kTexts = R"({"start": "LevelFail", "steps": [{"frames": 3}]})";
 
 std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
 
@@ -97,15 +99,18 @@ TEST_P(BadInputs, EndWithTheirStatusAndReasonAndLeaveTheStore) {
     EXPECT_EQ(run.stderrText.find("terminate called"), std::string::npos);
 
     EXPECT_EQ(app::test::MovedAside(dir / "data"), 0);
-    EXPECT_EQ(app::test::StoreContents(dir / "data" / "prefs.db"), before);
+    const nlohmann::json after = app::test::StoreContents(dir / "data" / "prefs.db");
+    EXPECT_TRUE(after == before) << engine::DumpJson(before) << "\nbecame\n" << engine::DumpJson(after);
 
     // Whatever the store or the language table holds, a run that gets going writes its report.
     if (c.args.find("--out") != std::string::npos && c.status != 2) {
         ASSERT_TRUE(fs::exists(dir / "report.json"));
         const nlohmann::json report = nlohmann::json::parse(ReadText(dir / "report.json"), nullptr, false);
         EXPECT_FALSE(report.is_discarded()) << "the report does not parse";
-        if (report.is_object() && report.contains("store"))
-            EXPECT_EQ(report["store"].value("PlayerName", ""), "Ra\xef\xbf\xbd\xef\xbf\xbdil");
+        if (report.is_object() && report.contains("store")) {
+            EXPECT_TRUE(report["store"].value("PlayerName", "") == "Ra\xef\xbf\xbd\xef\xbf\xbdil")
+                << engine::DumpJson(report["store"]);
+        }
     }
 }
 
@@ -181,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fallbacks: the run goes on, with one line saying what was ignored and what is used.
         BadInput{"endpoints_is_a_number", kScenario + " --set endpoints=5", {{"case.json", kQuiet}}, 0,
                  "endpoints is 5, not a group of settings"},
-        BadInput{"language_table_header_only", kScenario, {{"case.json", kQuiet}}, 0, "holds no texts",
+        BadInput{"language_table_header_only", kScenario, {{"case.json", kTexts}}, 0, "holds no texts",
                  [](const fs::path& content) { writeLanguageTable(content, "KEY\tENGLISH\tHINDI\n"); }},
-        BadInput{"language_table_empty", kScenario, {{"case.json", kQuiet}}, 0, "holds no language",
+        BadInput{"language_table_empty", kScenario, {{"case.json", kTexts}}, 0, "holds no language",
                  [](const fs::path& content) { writeLanguageTable(content, ""); }},
-        BadInput{"language_table_not_utf8", kScenario, {{"case.json", kQuiet}}, 0, nullptr,
+        BadInput{"language_table_not_utf8", kScenario, {{"case.json", kTexts}}, 0, nullptr,
                  [](const fs::path& content) {
                      std::string table = ReadText(content / "text" / "MultiLanguageData.txt");
                      for (std::size_t i = table.find('\n') + 1; i < table.size(); i += 5)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/json_text.h"
 #include "engine/storage/player_prefs.h"
 
 namespace app::test {
@@ -46,11 +47,14 @@ inline fs::path MakeCaseFolder(const char* prefix) {
 }
 
 // A player's progress, including a string that is not UTF-8 (written by an older build or a
-// damaged disk): every report must still be written.
+// damaged disk): every report must still be written. The keys a start writes when they are
+// missing are there already, so an untouched store reads the same afterwards.
 inline void SeedStore(const fs::path& db) {
     ASSERT_TRUE(engine::PlayerPrefs::Open(db.string()));
     engine::PlayerPrefs::SetInt("TotalMoney", 4242);
     engine::PlayerPrefs::SetInt("LevelsUnlocked", 5);
+    engine::PlayerPrefs::SetInt("LanguageIndex", 0);
+    engine::PlayerPrefs::SetString("NotificationIds", "");
     engine::PlayerPrefs::SetString("PlayerName", "Ra\xff\xfe" "il");
     engine::PlayerPrefs::Close();
 }

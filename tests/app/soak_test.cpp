@@ -42,7 +42,7 @@ struct SoakFixture : app::scenario::test::ScenarioFixture<SoakFixture> {
         RegisterHubReport();
         app::autopilot::RegisterScenarioSupport();
         // The resident set now, kept for the test.
-        RegisterStep("resident", [](Run&, const nlohmann::json&, std::string&) {
+        RegisterStep("resident", [](app::scenario::Run&, const nlohmann::json&, std::string&) {
             residentKb().push_back(residentNowKb());
             return true;
         });

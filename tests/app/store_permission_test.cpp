@@ -57,9 +57,11 @@ TEST_P(UnwritableStore, IsLeftUntouchedAndTheGamePlaysOnACopy) {
                              fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir / "out", fs::perms::all);
     std::ofstream(dir / "case.json") << R"({"settings": {"hub": {"NextScene": ""}}, "steps": [{"frames": 5}]})";
-    if (root && !c.anotherOwner)
-        for (const fs::path& p : {dir / "data", dir / "data" / "prefs.db"})
+    if (root && !c.anotherOwner) {
+        for (const fs::path& p : {dir / "data", dir / "data" / "prefs.db"}) {
             ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+        }
+    }
     c.lock(dir / "data");
     const std::string bytes = ReadText(dir / "data" / "prefs.db");
     ASSERT_FALSE(bytes.empty());
