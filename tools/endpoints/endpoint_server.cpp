@@ -123,7 +123,7 @@ int BindLoopback(httplib::Server& server, int port, int backlog) {
     // The library's own listen queue holds 5 connections; the listening socket is remembered as it
     // is made, so it can be given a deeper one (listen() again on a listening socket resizes it).
     auto listening = std::make_shared<int>(-1);
-    server.set_socket_options([listening](httplib::socket_t sock) {
+    server.set_socket_options([listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         *listening = sock;
