@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/autopilot/autopilot.h"
+#include "app/temp_data_folder.h"
 #include "content/level/level_builder.h"
 #include "content/level/level_data.h"
 #include "content/level/level_table.h"
@@ -144,6 +145,9 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
         return 2;
     }
     RunOptions run = options;
+    // Without --data-dir the run plays on a folder of its own, never on the player's saved game.
+    const TempDataFolder data(options.dataDir, "railrun-autoplay");
+    run.dataDir = data.path();
     run.headless = true;
     if (!Runtime::Init(run)) return 2;
     const std::string scene = content::LevelSceneName(a.level);

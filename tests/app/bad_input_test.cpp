@@ -200,3 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The autopilot and the offscreen shot are review tools: without --data-dir they play on a
+// folder of their own, never on the player's saved game (found in $XDG_DATA_HOME/railrun).
+TEST(ReviewModes, LeaveThePlayersOwnStoreAlone) {
+    const fs::path dir = app::test::MakeCaseFolder("railrun-review-modes");
+    ASSERT_FALSE(dir.empty());
+    const fs::path store = dir / "home" / "railrun" / "prefs.db";
+    fs::create_directories(store.parent_path());
+    app::test::SeedStore(store);
+    const nlohmann::json before = app::test::StoreContents(store);
+    const std::vector<std::string> modes = {"autoplay --level 1 --json",
+                                            "shot --scene Menu --store TotalMoney=7 --out " + (dir / "menu.png").string()};
+    for (const std::string& mode : modes) {
+        SCOPED_TRACE(mode);
+        const app::test::CommandRun run = app::test::RunCommand(
+            "XDG_DATA_HOME=" + (dir / "home").string() + " " + RAILRUN_BINARY + " " + mode, dir);
+        EXPECT_EQ(run.status, 0) << run.stderrText.substr(0, 2000);
+        const nlohmann::json after = app::test::StoreContents(store);
+        EXPECT_TRUE(after == before) << engine::DumpJson(after);
+        if (mode.starts_with("autoplay")) {
+            const nlohmann::json result = nlohmann::json::parse(ReadText(dir / "stdout.txt"), nullptr, false);
+            EXPECT_EQ(result.value("coins_before", -1), 0) << "the driver saw the player's coins";
+        }
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
