@@ -33,6 +33,7 @@ const char* kUsage =
     "  --data-dir DIR            saved data, logs and the store (default $XDG_DATA_HOME/railrun)\n"
     "  --settings FILE           settings file instead of content/settings.json\n"
     "  --set key=value           override one setting (repeatable), e.g. --set hub.probeUrl=http://127.0.0.1:8787/\n"
+    "  --verbose                 debug lines on standard error too (the log file always has them)\n"
     "  --version                 print the version\n"
     "  --help                    this text\n";
 
@@ -60,6 +61,7 @@ Args parse(int argc, char** argv) {
         if (s == "--version") a.version = true;
         else if (s == "--help" || s == "-h") a.help = true;
         else if (s == "--headless") a.run.headless = true;
+        else if (s == "--verbose") a.run.verbose = true;
         else if (s == "--data-dir") a.run.dataDir = need(i, "--data-dir");
         else if (s == "--settings") a.run.settingsFile = need(i, "--settings");
         else if (s == "--set") a.run.assignments.push_back(need(i, "--set"));
@@ -68,7 +70,7 @@ Args parse(int argc, char** argv) {
             std::string v = need(i, "--seconds");
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || d < 0) a.error = "--seconds wants a number";
+            if (v.empty() || *end || !(d >= 0 && d <= 1e9)) a.error = "--seconds wants a number of seconds from 0 to 1e9";
             else a.seconds = d;
         } else if (s.rfind("--", 0) == 0) {
             // Options of modes that later layers serve are accepted and passed on.
@@ -91,8 +93,14 @@ int runGame(Args& a) {
         a.run.headless = true;
     }
     if (!app::Runtime::Init(a.run)) return 2;
+    // A step of 0 would never reach --seconds; one above a second is not a frame.
+    const double dt = engine::Settings::GetFloat("headless.frameDt", 1.0f / 60.0f);
+    if (!(dt > 0 && dt <= 1)) {
+        std::fprintf(stderr, "railrun: headless.frameDt must be seconds above 0 and at most 1 (is %g)\n", dt);
+        app::Runtime::Shutdown();
+        return 2;
+    }
     engine::SceneManager::LoadScene(0);
-    double dt = engine::Settings::GetFloat("headless.frameDt", 1.0f / 60.0f);
     long frames = app::Runtime::RunHeadless(dt, a.seconds);
     engine::Debug::Log("Ran " + std::to_string(frames) + " frames");
     app::Runtime::Shutdown();
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
         o.dataDir = a.run.dataDir;
         o.settingsFile = a.run.settingsFile;
         o.assignments = a.run.assignments;
+        o.verbose = a.run.verbose;
         o.outFile = a.out;
         return app::scenario::RunFile(a.positional.front(), o);
     }

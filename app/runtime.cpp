@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include "app/store_notice.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -45,6 +47,8 @@ bool Runtime::Init(const RunOptions& o) {
     for (const auto& a : o.assignments)
         if (!Settings::ApplyAssignment(a)) return false;
 
+    Debug::SetVerbose(o.verbose || Settings::GetBool("log.verbose", false));
+
     SetDataFolder(o.dataDir.empty() ? DefaultDataFolder() : o.dataDir);
     Debug::OpenLogFile(DataFolder() + "/railrun.log");
     PlayerPrefs::Open(DataFolder() + "/prefs.db");
@@ -67,6 +71,7 @@ bool Runtime::Init(const RunOptions& o) {
     GUI::Install();
     content::InstallContracts();
     content::RegisterScenes();
+    ShowStoreNotice();
     return true;
 }
 

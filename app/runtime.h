@@ -11,6 +11,7 @@ struct RunOptions {
     std::string settingsFile;            // --settings
     std::vector<std::string> assignments;  // --set key=value, in order
     bool headless = false;
+    bool verbose = false;                // debug lines on standard error too
 };
 
 class Runtime {

@@ -10,6 +10,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/modes.h"
+#include "app/temp_data_folder.h"
 #include "content/level/level_builder.h"
 #include "content/level/level_table.h"
 #include "engine/core/game_object.h"
@@ -81,7 +82,7 @@ std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
             a.store.emplace_back(value.substr(0, eq), int(number));
         }
         else if (flag == "--wait") {
-            if (!parseNumber(value, a.wait) || a.wait < 0) return "--wait wants seconds (0 or more)";
+            if (!parseNumber(value, a.wait) || a.wait < 0 || a.wait > 86400) return "--wait wants seconds from 0 to 86400";
         } else if (flag == "--size") {
             if (!parseSize(value, a.width, a.height))
                 return "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide);
@@ -116,6 +117,9 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
 
     // No window and no sound; the frame step is fixed so the picture is reproducible.
     RunOptions run = options;
+    // Without --data-dir the run plays on a folder of its own, never on the player's saved game.
+    const TempDataFolder data(options.dataDir, "railrun-shot");
+    run.dataDir = data.path();
     run.headless = true;
     if (!Runtime::Init(run)) return 2;
     if (engine::SceneManager::BuildIndexOf(a.scene) < 0) {

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "app/autopilot/autopilot.h"
+#include "app/temp_data_folder.h"
 #include "content/level/level_builder.h"
+#include "content/level/level_data.h"
 #include "content/level/level_table.h"
 #include "content/trains/train_catalog.h"
 #include "contract/store_keys.h"
@@ -166,6 +168,9 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
         return 2;
     }
     RunOptions run = options;
+    // Without --data-dir the run plays on a folder of its own, never on the player's saved game.
+    const TempDataFolder data(options.dataDir, "railrun-autoplay");
+    run.dataDir = data.path();
     run.headless = true;
     // Never the player's own saved game: without --data-dir the run gets a folder of its own.
     TempDataFolder temp;
@@ -180,6 +185,14 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     const std::string scene = content::LevelSceneName(a.level);
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {
         std::fprintf(stderr, "railrun autoplay: there is no level %d (no scene %s)\n", a.level, scene.c_str());
+        Runtime::Shutdown();
+        return 2;
+    }
+    // A level file that cannot be used would only show its error screen until the time budget ran
+    // out; it is refused up front, with the level builder's reason.
+    content::LevelData level;
+    if (std::string why; !content::LoadLevel(a.level, level, why)) {
+        std::fprintf(stderr, "railrun autoplay: Level%d cannot be built: %s\n", a.level, why.c_str());
         Runtime::Shutdown();
         return 2;
     }

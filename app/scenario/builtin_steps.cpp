@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "app/scenario/registry.h"
 #include "engine/core/class_info.h"
@@ -14,10 +15,22 @@ namespace app::scenario {
 
 void RegisterBuiltinConditions();
 
-namespace {
-long framesFor(const Run& run, double seconds) {
-    return std::max(0L, long(std::ceil(seconds / run.frameDt() - 1e-9)));
+bool ReadSeconds(const nlohmann::json& v, double& out, std::string& why, const std::string& what) {
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxStepSeconds)) {
+        why = what + " wants seconds from 0 to " + std::to_string(long(kMaxStepSeconds)) + ", not " + v.dump();
+        return false;
+    }
+    out = v.get<double>();
+    return true;
 }
+
+long FramesFor(const Run& run, double seconds) {
+    const double frames = std::ceil(seconds / run.frameDt() - 1e-9);
+    return frames > 0 ? long(frames) : 0;
+}
+
+namespace {
+long framesFor(const Run& run, double seconds) { return FramesFor(run, seconds); }
 
 // Runs frames until the input queue is drained, so the event is seen by the game.
 void settleInput(Run& run) {
@@ -27,11 +40,30 @@ void settleInput(Run& run) {
     } while (engine::Input::HasPendingEvents() && ++guard < 16 && !run.quit);
 }
 
+// Whether a component of the object has the operation a message names.
+bool answers(const engine::GameObject& go, const std::string& message) {
+    for (const auto& c : go.components())
+        if (c->GetClass().FindOp(message)) return true;
+    return false;
+}
+
 bool toArg(const nlohmann::json& j, engine::Arg& out, std::string& why) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_number_integer()) {
+        // A whole number the game cannot hold is a typo, not an argument to pass on truncated.
+        if (!(j.get<double>() >= std::numeric_limits<int>::min() && j.get<double>() <= std::numeric_limits<int>::max())) {
+            why = "a message argument " + j.dump() + " is beyond a whole number's range";
+            return false;
+        }
+        out = j.get<int>();
+    } else if (j.is_number()) {
+        if (!(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max())) {
+            why = "a message argument " + j.dump() + " is beyond a number's range";
+            return false;
+        }
+        out = j.get<float>();
+    }
     else if (j.is_string()) out = j.get<std::string>();
     else {
         why = "a message argument is a number, a bool, a string or null";
@@ -45,17 +77,17 @@ void RegisterBuiltins() {
     RegisterBuiltinConditions();
 
     RegisterStep("wait", [](Run& run, const nlohmann::json& v, std::string& why) {
-        if (!v.is_number() || v.get<double>() < 0) {
-            why = "wait wants seconds";
-            return false;
-        }
-        run.Frames(framesFor(run, v.get<double>()));
+        double seconds = 0;
+        if (!ReadSeconds(v, seconds, why, "wait")) return false;
+        run.Frames(framesFor(run, seconds));
         return true;
     });
 
     RegisterStep("frames", [](Run& run, const nlohmann::json& v, std::string& why) {
-        if (!v.is_number_integer() || v.get<long>() < 0) {
-            why = "frames wants a count";
+        // At most a day of frames at the run's step: a bigger count is a typo, not a test.
+        const double most = std::floor(kMaxStepSeconds / run.frameDt());
+        if (!v.is_number_integer() || !(v.get<double>() >= 0 && v.get<double>() <= most)) {
+            why = "frames wants a count from 0 to " + std::to_string(long(most));
             return false;
         }
         run.Frames(v.get<long>());
@@ -65,7 +97,8 @@ void RegisterBuiltins() {
     RegisterStep("until", [](Run& run, const nlohmann::json& v, std::string& why) {
         // `v` is the whole step: {"until": COND, "timeout": s}
         const nlohmann::json& cond = v["until"];
-        double timeout = v.contains("timeout") && v["timeout"].is_number() ? v["timeout"].get<double>() : 60.0;
+        double timeout = 60.0;
+        if (v.contains("timeout") && !ReadSeconds(v["timeout"], timeout, why, "until's timeout")) return false;
         double deadline = run.now() + timeout;
         while (true) {
             std::string reason;
@@ -127,7 +160,13 @@ void RegisterBuiltins() {
         }
         engine::Arg arg;
         if (!toArg(v.value("arg", nlohmann::json()), arg, why)) return false;
-        go->SendMessage(v["name"].get<std::string>(), arg);
+        // The game ignores a message nobody answers; a scenario naming one has a typo in it.
+        const std::string name = v["name"].get<std::string>();
+        if (!answers(*go, name)) {
+            why = "no component on " + objectName + " answers the message " + name;
+            return false;
+        }
+        go->SendMessage(name, arg);
         return true;
     });
 
@@ -138,9 +177,15 @@ void RegisterBuiltins() {
             {"stationary", engine::TouchPhase::Stationary},
             {"ended", engine::TouchPhase::Ended},
             {"canceled", engine::TouchPhase::Canceled}};
+        auto number = [&](const char* key) { return !v.contains(key) || v[key].is_number(); };
         if (!v.is_object() || !v.contains("phase") || !v["phase"].is_string() ||
-            !phases.count(v["phase"].get<std::string>())) {
-            why = "touch wants id, phase (began moved stationary ended), x, y";
+            !phases.count(v["phase"].get<std::string>()) || !number("x") || !number("y") ||
+            (v.contains("id") && !v["id"].is_number_integer())) {
+            why = "touch wants id (a whole number), phase (began moved stationary ended), x, y (numbers)";
+            return false;
+        }
+        if (v.contains("id") && !(v["id"].get<double>() >= 0 && v["id"].get<double>() <= 9)) {
+            why = "touch id is a finger from 0 to 9";
             return false;
         }
         engine::Input::InjectTouch(v.value("id", 0), phases.at(v["phase"].get<std::string>()),
@@ -172,13 +217,11 @@ void RegisterBuiltins() {
             settleInput(run);
             return true;
         }
-        if (!v["hold"].is_number() || v["hold"].get<double>() < 0) {
-            why = "key \"hold\" wants seconds";
-            return false;
-        }
+        double hold = 0;
+        if (!ReadSeconds(v["hold"], hold, why, "key \"hold\"")) return false;
         engine::Input::InjectKey(key, true);
         settleInput(run);
-        run.Frames(framesFor(run, v["hold"].get<double>()));
+        run.Frames(framesFor(run, hold));
         if (run.quit) return true;
         engine::Input::InjectKey(key, false);
         settleInput(run);

@@ -66,10 +66,7 @@ void RegisterBuiltinConditions() {
     });
     RegisterCondition("log", [](Run& run, const nlohmann::json& c, std::string&) {
         if (!c["log"].is_string()) return false;
-        const std::string want = c["log"].get<std::string>();
-        for (auto& line : run.logLines)
-            if (line["text"].get<std::string>().find(want) != std::string::npos) return true;
-        return false;
+        return run.log.Seen(c["log"].get<std::string>());
     });
     RegisterCondition("active", [](Run&, const nlohmann::json& c, std::string&) {
         return c["active"].is_string() && engine::GameObject::Find(c["active"].get<std::string>()) != nullptr;

@@ -6,11 +6,14 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/runtime.h"
+#include "app/scenario/log_keeper.h"
 #include "app/scenario/registry.h"
+#include "app/scenario/scenario_file.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/device_clock.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
@@ -32,36 +35,6 @@ struct TempFolder {
     }
 };
 
-bool loadFile(const std::string& path, nlohmann::json& out, std::string& why) {
-    std::ifstream in(path);
-    if (!in) {
-        why = "cannot read scenario file " + path;
-        return false;
-    }
-    out = nlohmann::json::parse(in, nullptr, false);
-    if (out.is_discarded()) {
-        why = "scenario file " + path + " is not valid JSON";
-        return false;
-    }
-    if (!out.is_object()) {
-        why = "scenario file " + path + " must hold a JSON object";
-        return false;
-    }
-    if (out.contains("steps") && !out["steps"].is_array()) {
-        why = "scenario \"steps\" must be a list";
-        return false;
-    }
-    if (out.contains("frame_dt") && (!out["frame_dt"].is_number() || out["frame_dt"].get<double>() <= 0)) {
-        why = "scenario \"frame_dt\" must be a positive number";
-        return false;
-    }
-    if (out.contains("clock") && (!out["clock"].is_string() || !engine::DeviceClock::Parse(out["clock"].get<std::string>()))) {
-        why = "scenario \"clock\" must be a local date and time like 2026-12-23T10:00:00";
-        return false;
-    }
-    return true;
-}
-
 bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& why) {
     if (!step.is_object()) {
         why = "step " + std::to_string(index + 1) + " is not an object";
@@ -73,13 +46,24 @@ bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& wh
         // `until` reads its sibling "timeout", so it gets the whole step.
         const nlohmann::json& value = it.key() == "until" ? step : it.value();
         std::string reason;
-        if (!h->second(run, value, reason)) {
+        bool done = false;
+        try {
+            done = h->second(run, value, reason);
+        } catch (const nlohmann::json::exception& e) {
+            // A value of the wrong kind where a handler reads one without checking.
+            reason = std::string("a value has the wrong type (") + e.what() + ")";
+        } catch (const std::exception& e) {
+            reason = std::string("a value cannot be used (") + e.what() + ")";
+        }
+        if (!done) {
             why = "step " + std::to_string(index + 1) + " (" + it.key() + "): " + reason;
             return false;
         }
         return true;
     }
-    why = "step " + std::to_string(index + 1) + " has no known step: " + step.dump();
+    std::string shown = engine::DumpJson(step);
+    if (shown.size() > 200) shown = shown.substr(0, 197) + "...";
+    why = "step " + std::to_string(index + 1) + " has no known step: " + shown;
     return false;
 }
 
@@ -88,7 +72,7 @@ bool runStep(Run& run, const nlohmann::json& step, size_t index, std::string& wh
 int RunFile(const std::string& path, const Options& options) {
     nlohmann::json file;
     std::string why;
-    if (!loadFile(path, file, why)) {
+    if (!LoadScenarioFile(path, file, why)) {
         std::fprintf(stderr, "railrun scenario: %s\n", why.c_str());
         return 2;
     }
@@ -107,6 +91,7 @@ int RunFile(const std::string& path, const Options& options) {
     ro.dataDir = options.dataDir.empty() ? temp.path : options.dataDir;
     ro.settingsFile = options.settingsFile;
     ro.assignments = options.assignments;
+    ro.verbose = options.verbose;
     ro.headless = true;
     if (!Runtime::Init(ro)) {
         std::fprintf(stderr, "railrun scenario: the settings could not be applied\n");
@@ -120,7 +105,7 @@ int RunFile(const std::string& path, const Options& options) {
 
     Run run(file.value("frame_dt", 1.0 / 60.0));
     int logListener = engine::Debug::AddListener([&run](const engine::LogLine& l) {
-        run.logLines.push_back({{"t", engine::Time::realtimeSinceStartupAsDouble()}, {"error", l.error}, {"text", l.text}});
+        run.log.Add(engine::Time::realtimeSinceStartupAsDouble(), l.error, l.debug, l.text);
     });
     int loadedListener = engine::SceneManager::sceneLoaded.Add([&run](engine::Scene s, engine::LoadSceneMode) {
         run.scenes.push_back({{"t", run.now()}, {"name", s.name}});
@@ -167,9 +152,12 @@ int RunFile(const std::string& path, const Options& options) {
     engine::SceneManager::sceneLoaded.Remove(loadedListener);
     Runtime::Shutdown();
     engine::Debug::RemoveListener(logListener);
-    report["log"] = run.logLines;
+    report["log"] = run.log.Lines();
+    report["logCounts"] = run.log.Counts();
+    report["logDropped"] = run.log.dropped();
 
-    const std::string text = report.dump(2);
+    // Stored strings and log lines may hold any bytes; the report is written all the same.
+    const std::string text = engine::DumpJson(report, 2);
     if (options.outFile.empty()) {
         std::cout << text << std::endl;
     } else {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/scenario/log_keeper.h"
+
 namespace engine {
 class Component;
 }
@@ -48,7 +50,7 @@ public:
     engine::Component* ReportedComponent(const std::string& className) const;
     nlohmann::json Texts() const;
 
-    std::vector<nlohmann::json> logLines;
+    LogKeeper log;
     std::vector<nlohmann::json> scenes;
     std::vector<nlohmann::json> snapshots;
     bool quit = false;
@@ -62,10 +64,19 @@ struct Options {
     std::string settingsFile;
     std::vector<std::string> assignments;
     std::string outFile;    // empty: standard output
+    bool verbose = false;   // debug lines on standard error too
 };
 
 // Exit status: 0 every step ran, 1 a step failed, 2 the file does not parse.
 int RunFile(const std::string& path, const Options& options);
+
+// The longest a single step may run frames for (a day of game time): a bigger number is a typo or
+// an overflow, not a test.
+inline constexpr double kMaxStepSeconds = 86400;
+// `v` as seconds from 0 to kMaxStepSeconds; false with a reason naming `what` otherwise.
+bool ReadSeconds(const nlohmann::json& v, double& out, std::string& why, const std::string& what);
+// Frames that make up `seconds` (from ReadSeconds) at the run's frame step.
+long FramesFor(const Run& run, double seconds);
 
 // Condition evaluation, shared with later step handlers.
 bool Evaluate(Run& run, const nlohmann::json& cond, std::string& why);

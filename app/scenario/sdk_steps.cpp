@@ -14,8 +14,8 @@ namespace {
 // addresses, outcomes of single steps) are plain values.
 bool validValue(const std::string& key, const nlohmann::json& v, std::string& why) {
     if (key == "fill" && !v.is_boolean()) why = "sdk fill is true or false";
-    else if ((key == "latency" || key == "duration") && !(v.is_number() && v.get<double>() >= 0))
-        why = "sdk " + key + " is seconds, not negative";
+    else if ((key == "latency" || key == "duration") && !(v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 86400))
+        why = "sdk " + key + " is seconds from 0 to 86400";
     else if (key == "thread" && !(v.is_string() && (v == "main" || v == "worker"))) why = "sdk thread is \"main\" or \"worker\"";
     else if (key == "outcome" && !v.is_string()) why = "sdk outcome is a text";
     else if (!v.is_primitive() && !v.is_array()) why = "sdk " + key + " is a plain value";

@@ -21,9 +21,7 @@ namespace {
 
 using engine::GameObject;
 
-long framesFor(const Run& run, double seconds) {
-    return std::max(0L, long(std::ceil(seconds / run.frameDt() - 1e-9)));
-}
+long framesFor(const Run& run, double seconds) { return FramesFor(run, seconds); }
 
 // At least one frame, then until the input queue is drained, so the game has seen the event.
 void settleInput(Run& run) {
@@ -190,11 +188,8 @@ void RegisterUiSteps() {
             why = "drag wants {\"from\": [x, y], \"to\": [x, y], \"seconds\": s} or {\"from\": NAME, \"by\": [dx, dy]}";
             return false;
         }
-        double seconds = v.contains("seconds") && v["seconds"].is_number() ? v["seconds"].get<double>() : 0.5;
-        if (seconds < 0) {
-            why = "drag seconds must not be negative";
-            return false;
-        }
+        double seconds = 0.5;
+        if (v.contains("seconds") && !ReadSeconds(v["seconds"], seconds, why, "drag")) return false;
         engine::Input::InjectPointer(0, true, from);
         settleInput(run);
         long n = framesFor(run, seconds);

@@ -1,15 +1,30 @@
 #include "content/level/level_data.h"
 
-#include <fstream>
+#include <cmath>
 #include <set>
 #include <sstream>
 
+#include "engine/platform/json_text.h"
 #include "engine/platform/settings.h"
 
 namespace content {
 namespace {
 
 using nlohmann::json;
+
+// Limits well above any level a designer lays out, so a broken or hostile file cannot make the
+// builder, the autopilot or the frame loop do unbounded work.
+constexpr std::size_t kMaxName = 64;
+constexpr std::size_t kMaxTitle = 120;
+constexpr std::size_t kMaxNames = 32;
+constexpr std::size_t kMaxTrackItems = 200;
+constexpr std::size_t kMaxBranchPieces = 50;
+constexpr std::size_t kMaxStations = 40;
+constexpr std::size_t kMaxAlongLine = 200;  // signs and checkpoints
+constexpr std::size_t kMaxZones = 50;       // horn zones, signals, save points, cameras, customizers
+constexpr std::size_t kMaxFuelStops = 20;
+constexpr std::size_t kMaxHelps = 40;
+constexpr std::size_t kMaxCars = 6;
 
 // Reads typed values out of one JSON object, remembering the first fault with the key's path.
 class Reader {
@@ -55,14 +70,16 @@ public:
         out = j_.at(k).get<bool>();
     }
 
-    void text(const std::string& k, std::string& out, bool required = false) {
+    void text(const std::string& k, std::string& out, bool required = false, std::size_t maxBytes = kMaxName) {
         if (!ok()) return;
         if (!has(k)) {
             if (required) fail(key(k) + " is missing");
             return;
         }
         if (!j_.at(k).is_string()) return fail(key(k) + " must be text");
-        out = j_.at(k).get<std::string>();
+        const std::string& value = j_.at(k).get_ref<const std::string&>();
+        if (value.size() > maxBytes) return fail(key(k) + " must be at most " + std::to_string(maxBytes) + " bytes long");
+        out = value;
     }
 
     void side(const std::string& k, bool& left) {
@@ -73,12 +90,14 @@ public:
     }
 
     template <int N>
-    void vec(const std::string& k, glm::vec<N, float>& out) {
+    void vec(const std::string& k, glm::vec<N, float>& out, double lo, double hi) {
         if (!ok() || !has(k)) return;
         const json& v = j_.at(k);
-        if (!v.is_array() || v.size() != N) return fail(key(k) + " must be a list of " + std::to_string(N) + " numbers");
+        std::ostringstream what;
+        what << key(k) << " must be a list of " << N << " numbers from " << lo << " to " << hi;
+        if (!v.is_array() || v.size() != N) return fail(what.str());
         for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number()) return fail(key(k) + " must be a list of " + std::to_string(N) + " numbers");
+            if (!v[i].is_number() || !(v[i].get<double>() >= lo && v[i].get<double>() <= hi)) return fail(what.str());
             out[i] = v[i].get<float>();
         }
     }
@@ -87,18 +106,23 @@ public:
         if (!ok() || !has(k)) return;
         const json& v = j_.at(k);
         if (!v.is_array()) return fail(key(k) + " must be a list of names");
+        if (v.size() > kMaxNames) return fail(key(k) + " must hold at most " + std::to_string(kMaxNames) + " names");
         for (const json& e : v) {
-            if (!e.is_string()) return fail(key(k) + " must be a list of names");
+            if (!e.is_string() || e.get_ref<const std::string&>().size() > kMaxName)
+                return fail(key(k) + " must be a list of names of at most " + std::to_string(kMaxName) + " bytes");
             out.push_back(e.get<std::string>());
         }
     }
 
-    // Each element of a list of objects, read by `fn` with its own reader.
+    // Each element of a list of objects, read by `fn` with its own reader; at most `most` of them.
     template <class Fn>
-    void list(const std::string& k, Fn fn) {
+    void list(const std::string& k, std::size_t most, Fn fn) {
         if (!ok() || !has(k)) return;
         const json& v = j_.at(k);
         if (!v.is_array()) return fail(key(k) + " must be a list");
+        if (v.size() > most)
+            return fail(key(k) + " holds " + std::to_string(v.size()) + " entries, more than the " + std::to_string(most) +
+                        " a level may have");
         for (size_t i = 0; i < v.size() && ok(); ++i) {
             Reader item(v[i], key(k) + "[" + std::to_string(i) + "]", why_);
             if (item.ok()) fn(item);
@@ -144,7 +168,7 @@ void readPiece(Reader& r, TrackPiece& p) {
 
 void readPieces(Reader& r, const std::string& k, std::vector<TrackPiece>& out, bool required) {
     if (required && !r.has(k)) return r.fail(r.key(k) + " is missing");
-    r.list(k, [&](Reader& item) {
+    r.list(k, kMaxBranchPieces, [&](Reader& item) {
         TrackPiece p;
         readPiece(item, p);
         out.push_back(p);
@@ -175,7 +199,7 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
              "speedSigns", "checkpoints", "hornZones", "signals", "fuelStops", "savePoints", "spotCameras", "helps",
              "trackCustomizers", "scenery"});
     r.number("level", d.level, true, 1, 1000);
-    r.text("title", d.title);
+    r.text("title", d.title, false, kMaxTitle);
     r.number("TotalTime", d.TotalTime, true, 1, 36000);
     r.number("TotalStops", d.TotalStops, true, 1, 100);
     // Three stars at maxXP, one at a third of it: below 3 the thresholds would vanish.
@@ -184,7 +208,7 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
     r.number("overrun", d.overrun, false, 10, 1000);
 
     if (r.ok() && !r.has("track")) r.fail("track is missing");
-    r.list("track", [&](Reader& item) {
+    r.list("track", kMaxTrackItems, [&](Reader& item) {
         TrackItem t;
         if (item.has("junction") && d.track.empty()) {
             item.fail(item.key("junction") + " needs a piece of line before it");
@@ -202,7 +226,7 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         d.track.push_back(t);
     });
 
-    r.list("stations", [&](Reader& s) {
+    r.list("stations", kMaxStations, [&](Reader& s) {
         s.known({"name", "at", "siding", "length", "start", "wrong", "stopLength", "figures"});
         StationData st;
         s.text("name", st.name, true);
@@ -215,39 +239,39 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         if (s.ok() && st.stopLength > st.length - 8) s.fail(s.key("stopLength") + " must leave 8 m of the platform");
         d.stations.push_back(st);
     });
-    r.list("speedSigns", [&](Reader& s) {
+    r.list("speedSigns", kMaxAlongLine, [&](Reader& s) {
         s.known({"at", "siding", "limit"});
         SpeedSignData sd;
         readPlacement(s, sd.where);
         s.number("limit", sd.limit, true, 5, 500);
         d.speedSigns.push_back(sd);
     });
-    r.list("checkpoints", [&](Reader& s) {
+    r.list("checkpoints", kMaxAlongLine, [&](Reader& s) {
         s.known({"at", "siding"});
         CheckpointData c;
         readPlacement(s, c.where);
         d.checkpoints.push_back(c);
     });
-    r.list("hornZones", [&](Reader& s) {
+    r.list("hornZones", kMaxZones, [&](Reader& s) {
         s.known({"at", "siding", "mainLength", "enablerBefore", "cars"});
         HornZoneData h;
         readPlacement(s, h.where);
         s.number("mainLength", h.mainLength, false, 10, 500);
         s.number("enablerBefore", h.enablerBefore, false, 10, 1000);
         if (s.ok() && h.enablerBefore <= h.mainLength) s.fail(s.key("enablerBefore") + " must lie before the main trigger");
-        s.list("cars", [&](Reader& c) {
+        s.list("cars", kMaxCars, [&](Reader& c) {
             c.known({"triggerBefore", "delay", "time", "from", "color"});
             RoadCarData car;
             c.number("triggerBefore", car.triggerBefore, false, 10, 3000);
             c.number("delay", car.delay, false, 0, 600);
             c.number("time", car.time, false, 1, 600);
             c.side("from", car.fromLeft);
-            c.vec<4>("color", car.color);
+            c.vec<4>("color", car.color, 0, 1);
             h.cars.push_back(car);
         });
         d.hornZones.push_back(h);
     });
-    r.list("signals", [&](Reader& s) {
+    r.list("signals", kMaxZones, [&](Reader& s) {
         s.known({"at", "siding", "fineLength", "crossingAfter", "aiTrain"});
         SignalData sg;
         readPlacement(s, sg.where);
@@ -266,28 +290,28 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         }
         d.signals.push_back(sg);
     });
-    r.list("fuelStops", [&](Reader& s) {
+    r.list("fuelStops", kMaxFuelStops, [&](Reader& s) {
         s.known({"at", "siding", "length"});
         FuelStopData f;
         readPlacement(s, f.where);
         s.number("length", f.length, false, 5, 500);
         d.fuelStops.push_back(f);
     });
-    r.list("savePoints", [&](Reader& s) {
+    r.list("savePoints", kMaxZones, [&](Reader& s) {
         s.known({"at", "siding"});
         SavePointData p;
         readPlacement(s, p.where);
         d.savePoints.push_back(p);
     });
-    r.list("spotCameras", [&](Reader& s) {
+    r.list("spotCameras", kMaxZones, [&](Reader& s) {
         s.known({"at", "siding", "length", "offset"});
         SpotCameraData c;
         readPlacement(s, c.where);
         s.number("length", c.length, false, 10, 2000);
-        s.vec<3>("offset", c.offset);
+        s.vec<3>("offset", c.offset, -1000, 1000);
         d.spotCameras.push_back(c);
     });
-    r.list("helps", [&](Reader& s) {
+    r.list("helps", kMaxHelps, [&](Reader& s) {
         s.known({"at", "siding", "type"});
         HelpData h;
         readPlacement(s, h.where);
@@ -297,7 +321,7 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         if (s.ok() && !kTypes.count(h.type)) s.fail(s.key("type") + " \"" + h.type + "\" is not a help type");
         d.helps.push_back(h);
     });
-    r.list("trackCustomizers", [&](Reader& s) {
+    r.list("trackCustomizers", kMaxZones, [&](Reader& s) {
         s.known({"at", "siding", "disable", "enable"});
         TrackCustomizerData t;
         readPlacement(s, t.where);
@@ -311,9 +335,9 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         s.number("seed", d.scenery.seed, false, 0, 1e9);
         s.number("trees", d.scenery.trees, false, 0, 500);
         s.number("villages", d.scenery.villages, false, 0, 20);
-        s.vec<4>("grass", d.scenery.grass);
+        s.vec<4>("grass", d.scenery.grass, 0, 4);
         s.number("hills", d.scenery.hills, false, 0, 300);
-        s.vec<4>("foliage", d.scenery.foliage);
+        s.vec<4>("foliage", d.scenery.foliage, 0, 4);
         s.number("fogDensity", d.scenery.fogDensity, false, 0, 0.05);
         s.number("hour", d.scenery.hour, false, 0, 23);
     }
@@ -328,6 +352,25 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
         else if (stops != d.TotalStops)
             r.fail("TotalStops is " + std::to_string(d.TotalStops) + " but the stations hold " + std::to_string(stops) +
                    " stops");
+    }
+    if (r.ok()) {
+        // Every metre of line is built and driven: the whole of it, sidings included, stays within
+        // the distance a placement may name.
+        double metres = 0;
+        auto add = [&](const TrackPiece& p) {
+            metres += p.kind == TrackPiece::Kind::Straight ? p.length : p.radius * std::fabs(p.angle) * 3.14159265358979 / 180;
+        };
+        for (const TrackItem& t : d.track) {
+            if (t.piece) add(*t.piece);
+            if (t.junction)
+                for (const auto* branch : {&t.junction->left, &t.junction->right})
+                    for (const TrackPiece& p : *branch) add(p);
+        }
+        if (metres > kFar) {
+            std::ostringstream m;
+            m << "track is " << metres << " m long, more than the " << kFar << " m a level may have";
+            r.fail(m.str());
+        }
     }
     if (r.ok()) {
         std::set<std::string> junctions;
@@ -355,19 +398,8 @@ bool ParseLevel(const json& j, LevelData& out, std::string& why) {
 }
 
 bool LoadLevelFile(const std::string& path, LevelData& out, std::string& why) {
-    std::ifstream in(path);
-    if (!in) {
-        why = "cannot read " + path;
-        return false;
-    }
     json j;
-    try {
-        j = json::parse(in);
-    } catch (const json::parse_error& e) {
-        // The parser's message carries the line and column of the fault.
-        why = path + " is not valid JSON: " + e.what();
-        return false;
-    }
+    if (!engine::ReadJsonFile(path, j, why)) return false;
     if (!ParseLevel(j, out, why)) {
         why = path + ": " + why;
         return false;

@@ -11,6 +11,7 @@ struct LogState {
     std::mutex mutex;  // SDK stand-ins may log from their own threads
     std::FILE* file = nullptr;
     bool echo = true;
+    bool verbose = false;
     int nextId = 1;
     std::vector<std::pair<int, Listener>> listeners;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -20,15 +21,19 @@ LogState& state() {
     return s;
 }
 
-void write(std::string_view text, bool error) {
+enum class Level { Debug, Normal, Error };
+
+void write(std::string_view text, Level level) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     LogLine line;
     line.t = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
-    line.error = error;
+    line.error = level == Level::Error;
+    line.debug = level == Level::Debug;
     line.text.assign(text);
-    const char* prefix = error ? "error: " : "";
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
+    const char* prefix = level == Level::Error ? "error: " : level == Level::Debug ? "debug: " : "";
+    if (s.echo && (level != Level::Debug || s.verbose))
+        std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
     if (s.file) {
         std::fprintf(s.file, "%s%.*s\n", prefix, int(text.size()), text.data());
         std::fflush(s.file);
@@ -37,8 +42,9 @@ void write(std::string_view text, bool error) {
 }
 }  // namespace
 
-void Log(std::string_view text) { write(text, false); }
-void LogError(std::string_view text) { write(text, true); }
+void Log(std::string_view text) { write(text, Level::Normal); }
+void LogError(std::string_view text) { write(text, Level::Error); }
+void LogDebug(std::string_view text) { write(text, Level::Debug); }
 
 void OpenLogFile(const std::string& path) {
     LogState& s = state();
@@ -58,6 +64,12 @@ void SetEchoToStderr(bool on) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.echo = on;
+}
+
+void SetVerbose(bool on) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.verbose = on;
 }
 
 int AddListener(Listener listener) {

@@ -160,7 +160,8 @@ std::string JavaValueText(const JavaValue& v) {
     auto j = toJson(v);
     if (j.is_string()) return j.get<std::string>();
     if (j.is_null()) return "null";
-    return j.dump();
+    // Arrays may carry stored strings of any bytes.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 JavaValue ToJava(const AndroidJavaObject& o) { return o.ref(); }

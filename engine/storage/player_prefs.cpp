@@ -95,6 +95,7 @@ std::optional<PrefValue> fromJson(const nlohmann::json& j, std::string& why) {
 bool PlayerPrefs::Open(const std::string& dbPath) { return store().Open(dbPath); }
 void PlayerPrefs::Close() { store().Close(); }
 bool PlayerPrefs::IsOpen() { return store().IsOpen(); }
+std::string PlayerPrefs::Notice() { return store().Notice(); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return store().Get<int>(key).value_or(defaultValue);

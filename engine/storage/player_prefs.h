@@ -9,13 +9,17 @@ namespace engine {
 
 class PlayerPrefs {
 public:
-    // Opens or creates the store, closing any previous one. A damaged file is moved aside to
-    // "<path>.corrupt-<unix time>" and replaced. Returns false only when no store could be made
-    // there at all; the game then runs on an in-memory store and nothing is saved.
+    // Opens or creates the store, closing any previous one. A file SQLite reports as damaged
+    // (not a database, malformed) is moved aside to "<path>.corrupt-<unix time>" and replaced.
+    // A store that cannot be opened or written (permissions, I/O, another copy holding it) is
+    // left untouched: the game runs on an in-memory copy of its contents when they can be read,
+    // nothing is saved, and Open returns false.
     static bool Open(const std::string& dbPath);
     static void Close();
     // True while a file-backed store is open (not after a failed Open).
     static bool IsOpen();
+    // One line for the player while progress is not being saved; empty while it is.
+    static std::string Notice();
 
     // A key holding another kind reads as absent for this one.
     static int GetInt(const std::string& key, int defaultValue = 0);

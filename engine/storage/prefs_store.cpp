@@ -39,18 +39,30 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-// Codes meaning the file itself is bad, as opposed to a busy lock, a full disk or a folder
-// we cannot write: only the former justify moving the player's file out of the way.
-bool meansDamaged(int rc, const std::string& path) {
+// "file:" URI for a path, with the characters a URI gives meaning to escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    const std::string absolute = fs::absolute(path).string();
+    for (unsigned char c : absolute) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?" + query;
+}
+// Codes meaning SQLite found the file itself bad (not a database, or malformed), as opposed to
+// a busy lock, a full disk, an I/O fault or a file or folder we may not write: only the former
+// justify moving the player's file out of the way. Anything else leaves it where it is.
+bool meansDamaged(int rc) {
     switch (primary(rc)) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
             return true;
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_PERM:
-            return isRegularFile(path);
         default:
             return false;
     }
@@ -135,6 +147,57 @@ std::string pragmaText(sqlite3* db, const char* sql, int& rc) {
     return text;
 }
 
+// Every entry of the prefs table into `out`; rows our writes cannot have produced are counted
+// in `skipped`. Returns the SQLite result code (SQLITE_DONE when all rows were read).
+int loadRows(sqlite3* db, std::unordered_map<std::string, PrefValue>& out, int& skipped) {
+    int rc = SQLITE_OK;
+    SqliteStatement rows = PrepareSqlite(db, "SELECT key, kind, value FROM prefs", rc);
+    if (!rows) return rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0));
+        std::optional<PrefValue> value = decodeValue(rows.get());
+        if (!key || !value) {
+            ++skipped;
+            continue;
+        }
+        out.insert_or_assign(std::string(key, keyBytes), std::move(*value));
+    }
+    return rc;
+}
+
+// The entries of a store this process may read but not write. A plain read-only open first (it
+// sees the latest commits, still in the write-ahead log); when even that cannot start (no
+// shared-memory file may be made beside the store, or the log is not a file), the main file
+// alone as an immutable database.
+bool readOnlyCopy(const std::string& path, std::unordered_map<std::string, PrefValue>& out, int& skipped,
+                  std::string& why) {
+    if (!isRegularFile(path)) {
+        why = "no store file to read";
+        return false;
+    }
+    const std::string plain = path, immutable = fileUri(path, "immutable=1");
+    for (const std::string* name : {&plain, &immutable}) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (name == &immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name->c_str(), &raw, flags, nullptr);
+        SqliteDb db(raw);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db.get(), 1);
+            std::unordered_map<std::string, PrefValue> loaded;
+            int bad = 0;
+            rc = loadRows(db.get(), loaded, bad);
+            if (rc == SQLITE_DONE) {
+                out = std::move(loaded);
+                skipped = bad;
+                return true;
+            }
+        }
+        why = SqliteError(db.get());
+    }
+    return false;
+}
+
 }  // namespace
 
 // Log lines are emitted after the store's lock is released, because a log listener may
@@ -165,10 +228,12 @@ bool PrefsStore::Open(const std::string& path) {
     detach();
     cache_.clear();
     warnedNoStore_ = false;
+    notice_.clear();
 
     if (path.empty()) {
         log.error("PlayerPrefs: no store path given; running in memory, progress will not be saved");
         fallBackToMemory(log);
+        notice_ = "Progress is not being saved this session";
         return false;
     }
     std::error_code ec;
@@ -177,22 +242,43 @@ bool PrefsStore::Open(const std::string& path) {
 
     const std::vector<std::string> sidecars = StoreSidecars(path);
     std::string why;
-    Attempt attempt = attach(path, why, log);
+    int code = 0;
+    Attempt attempt = attach(path, why, code, log);
     if (attempt == Attempt::Damaged) {
         std::string aside, moveError;
         if (MoveDamagedStoreAside(path, sidecars, aside, moveError)) {
             log.error("PlayerPrefs: store " + path + " is unusable (" + why + "); moved it to " + aside +
                       " and started a fresh store");
-            attempt = attach(path, why, log);
+            attempt = attach(path, why, code, log);
         } else {
             why += "; " + moveError;
         }
         if (attempt == Attempt::Damaged) attempt = Attempt::Failed;
     }
     if (attempt == Attempt::Failed) {
-        log.error("PlayerPrefs: cannot use store " + path + " (" + why +
-                  "); running in memory, progress will not be saved");
+        // A store we cannot open or write is the player's progress all the same: it stays where it
+        // is, untouched, and this session plays on a copy of it.
+        std::unordered_map<std::string, PrefValue> copy;
+        int skipped = 0;
+        std::string readWhy;
+        const bool busy = primary(code) == SQLITE_BUSY || primary(code) == SQLITE_LOCKED;
+        // Another running copy holds the store: what it is writing cannot be read consistently.
+        const bool read = !busy && readOnlyCopy(path, copy, skipped, readWhy);
         fallBackToMemory(log);
+        if (read) {
+            cache_ = std::move(copy);
+            log.error("PlayerPrefs: cannot write store " + path + " (" + why + "); left it untouched and playing on " +
+                      "an in-memory copy of its " + std::to_string(cache_.size()) +
+                      " keys, progress will not be saved");
+            if (skipped > 0)
+                log.error("PlayerPrefs: ignored " + std::to_string(skipped) + " unreadable entries in " + path);
+            notice_ = "Progress cannot be saved: the save file cannot be written";
+        } else {
+            log.error("PlayerPrefs: cannot use store " + path + " (" + why + (readWhy.empty() || busy ? "" : "; " + readWhy) +
+                      "); running in memory, progress will not be saved");
+            notice_ = busy ? "Progress is not being saved: another copy of the game is using the save file"
+                           : "Progress cannot be saved: the save file cannot be opened";
+        }
         return false;
     }
     backing_ = Backing::File;
@@ -201,14 +287,16 @@ bool PrefsStore::Open(const std::string& path) {
     return true;
 }
 
-PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why, DeferredLog& log) {
+PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why, int& code, DeferredLog& log) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDb db(raw);
-    auto fail = [&](int code) {
+    code = SQLITE_OK;
+    auto fail = [&](int failed) {
         why = SqliteError(db.get());
-        return meansDamaged(code, path) ? Attempt::Damaged : Attempt::Failed;
+        code = failed;
+        return meansDamaged(failed) ? Attempt::Damaged : Attempt::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -231,6 +319,7 @@ PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why
         std::size_t cut = 0;
         for (int lines = 0; lines < 3 && cut != std::string::npos; ++lines) cut = check.find('\n', cut + 1);
         why = "quick_check: " + check.substr(0, cut);
+        code = SQLITE_CORRUPT;
         return Attempt::Damaged;
     }
 
@@ -260,6 +349,7 @@ PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why
         if (!hasPrefs || objects != 1 || version != std::to_string(kSchemaVersion) ||
             columns != "key:1 kind:0 value:0 ") {
             why = "not a preference store: unexpected schema";
+            code = SQLITE_NOTADB;
             return Attempt::Damaged;
         }
     }
@@ -274,27 +364,14 @@ PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why
     if ((rc = ExecSqlite(db.get(), "PRAGMA synchronous = NORMAL")) != SQLITE_OK) return fail(rc);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
         why = "the file is read-only";
+        code = SQLITE_READONLY;
         return Attempt::Failed;
     }
     if (objects == 0 && (rc = ExecSqlite(db.get(), kCreateSchema)) != SQLITE_OK) return fail(rc);
 
     std::unordered_map<std::string, PrefValue> loaded;
     int skipped = 0;
-    {
-        SqliteStatement rows = PrepareSqlite(db.get(), "SELECT key, kind, value FROM prefs", rc);
-        if (!rows) return fail(rc);
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-            const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0));
-            std::optional<PrefValue> value = decodeValue(rows.get());
-            if (!key || !value) {
-                ++skipped;
-                continue;
-            }
-            loaded.insert_or_assign(std::string(key, keyBytes), std::move(*value));
-        }
-        if (rc != SQLITE_DONE) return fail(rc);
-    }
+    if ((rc = loadRows(db.get(), loaded, skipped)) != SQLITE_DONE) return fail(rc);
     if (skipped > 0)
         log.error("PlayerPrefs: ignored " + std::to_string(skipped) + " unreadable entries in " + path);
 
@@ -326,7 +403,8 @@ PrefsStore::Attempt PrefsStore::attach(const std::string& path, std::string& why
 
 void PrefsStore::fallBackToMemory(DeferredLog& log) {
     std::string why;
-    if (attach(":memory:", why, log) != Attempt::Opened)
+    int code = 0;
+    if (attach(":memory:", why, code, log) != Attempt::Opened)
         log.error("PlayerPrefs: even an in-memory store failed (" + why + "); keeping values in the cache only");
     backing_ = Backing::Memory;
     path_ = ":memory:";
@@ -344,6 +422,12 @@ void PrefsStore::Close() {
     detach();
     cache_.clear();
     warnedNoStore_ = false;
+    notice_.clear();
+}
+
+std::string PrefsStore::Notice() const {
+    std::lock_guard lock(mutex_);
+    return notice_;
 }
 
 bool PrefsStore::IsOpen() const {

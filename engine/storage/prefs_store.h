@@ -25,12 +25,15 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // Closes any previous store. Damaged files are moved aside and replaced by a fresh store;
-    // returns false only when the store ends up in memory.
+    // Closes any previous store. Files SQLite finds damaged are moved aside and replaced by a
+    // fresh store. A store that cannot be opened or written is left untouched and the session
+    // runs in memory, on a copy of its contents when they can be read; returns false then.
     bool Open(const std::string& path);
     void Close();
     // True while a file-backed store is open.
     bool IsOpen() const;
+    // For the player, while progress is not being saved (empty otherwise).
+    std::string Notice() const;
 
     // Empty when the key is absent or holds another kind.
     template <class T>
@@ -61,7 +64,7 @@ private:
     enum class Attempt { Opened, Damaged, Failed };
     class DeferredLog;
 
-    Attempt attach(const std::string& path, std::string& why, DeferredLog& log);
+    Attempt attach(const std::string& path, std::string& why, int& code, DeferredLog& log);
     void detach();
     void fallBackToMemory(DeferredLog& log);
     // Steps and resets a bound statement; key names the entry in the error line, if any.
@@ -79,6 +82,7 @@ private:
     Backing backing_ = Backing::None;
     bool warnedNoStore_ = false;
     std::string path_;
+    std::string notice_;
 };
 
 }  // namespace engine

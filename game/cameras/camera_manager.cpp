@@ -147,7 +147,7 @@ void CameraManager::LevelFailAction(glm::vec3 pos) {
     }
     gameObject()->BroadcastMessage("LimitedFreez");
     engine::Time::SetTimeScale(kVehicleCrashTimeScale);
-    engine::Debug::Log("Hitted Slow Motion Effect");
+    engine::Debug::LogDebug("Hitted Slow Motion Effect");
 }
 
 void CameraManager::BarricadeAction(engine::Transform* pos) {
@@ -165,7 +165,7 @@ void CameraManager::BarricadeAction(engine::Transform* pos) {
     if (pos && !pos->gameObject()->GetComponent<engine::Rigidbody>())
         pos->gameObject()->AddComponent<engine::Rigidbody>();
     engine::Time::SetTimeScale(kBarricadeCrashTimeScale);
-    engine::Debug::Log("Hitted Slow Motion Effect");
+    engine::Debug::LogDebug("Hitted Slow Motion Effect");
 }
 
 void CameraManager::slowMotion(float value) { engine::Time::SetTimeScale(value); }

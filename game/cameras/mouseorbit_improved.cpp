@@ -53,7 +53,7 @@ void MouseorbitImproved::LateUpdate() {
             IniialValue = OrbitCamera::ConvertToViewport(glm::vec3(engine::Input::mousePosition(), 0.0f));
             DiffValue = glm::vec3(0.0f);
             Scroller = true;
-            engine::Debug::Log(overUI ? "True" : "False");
+            engine::Debug::LogDebug(overUI ? "True" : "False");
         }
     } else if (engine::Input::GetMouseButtonUp(0)) {
         Scroller = false;

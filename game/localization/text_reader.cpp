@@ -1,11 +1,11 @@
 #include "game/localization/text_reader.h"
 
-#include "contract/local_text.h"
-#include "game/localization/language_handler.h"
-
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "contract/local_text.h"
+#include "game/localization/language_handler.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings.h"
@@ -47,6 +47,14 @@ void TextReader::read() {
         std::ostringstream text;
         text << in.rdbuf();
         allLanguages = ParseLanguageTable(text.str());
+        // An empty or header-only table (a damaged file, a folder) leaves every text as it was
+        // laid out in the scene.
+        const bool noTexts = std::all_of(allLanguages.begin(), allLanguages.end(),
+                                         [](const Language& l) { return l.keyValuePair.empty(); });
+        if (noTexts)
+            engine::Debug::LogError("TextReader: the language table " + multiLanguageTextAsset + " holds " +
+                                    (allLanguages.empty() ? "no language" : "no texts") +
+                                    "; texts keep the words they were laid out with");
     }
     numberOfLanguages = int(allLanguages.size());
     drawable_.assign(allLanguages.size(), -1);

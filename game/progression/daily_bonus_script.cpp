@@ -101,16 +101,16 @@ void DailyBonusScript::GiveDailyBonus() {
     }
 
     if (get(keys::TempForMonth) == 0) {
-        engine::Debug::Log("FirstMonth");
+        engine::Debug::LogDebug("FirstMonth");
         put(keys::MonthNumber, month);
         put(keys::ValueToAdd, get(keys::Previousvalue));
     }
     if (month < get(keys::MonthNumber)) {
-        engine::Debug::Log("Dec Month");
+        engine::Debug::LogDebug("Dec Month");
         put(keys::MonthNumber, month);
     }
     if (get(keys::MonthNumber) < month) {
-        engine::Debug::Log("NextMonth");
+        engine::Debug::LogDebug("NextMonth");
         put(keys::ValueToAdd, get(keys::Previousvalue) + get(keys::TotalDays) - 1);
         put(keys::MonthNumber, month);
     }
@@ -136,11 +136,11 @@ void DailyBonusScript::GiveDailyBonus() {
     if (paidToday) {
         // Nothing changes: the page waits for its claim.
     } else if (different == previous) {
-        engine::Debug::Log("NotSkippedDay");
+        engine::Debug::LogDebug("NotSkippedDay");
         put(keys::CallTheDailyBonus, 1);
         put(keys::CurrentDayCount, get(keys::CurrentDayCount) + 1);
     } else if (different > previous) {
-        engine::Debug::Log("GoBackToOneAgainSkippedDay");
+        engine::Debug::LogDebug("GoBackToOneAgainSkippedDay");
         put(keys::CurrentDayCount, 1);
         put(keys::CallTheDailyBonus, 1);
     }

@@ -68,7 +68,7 @@ void DailyRewardNew1::dayCheck() {
     const std::string now = DeviceClock::Now().ToString();
     if (d < 1) {
         const bool claimed = PlayerPrefs::GetInt(keys::RewardClaimed) == 1;
-        if (!claimed) engine::Debug::Log("today");
+        if (!claimed) engine::Debug::LogDebug("today");
         panel()->SetActive(!claimed);
     } else if (d == 1) {
         engine::Debug::Log("New Reward!");
@@ -81,7 +81,7 @@ void DailyRewardNew1::dayCheck() {
         PlayerPrefs::SetInt(keys::TotalDays, 1);
         PlayerPrefs::SetString(keys::PlayDate, now);
         PlayerPrefs::SetInt(keys::RewardClaimed, 0);
-        engine::Debug::Log("total days greater than 1");
+        engine::Debug::LogDebug("total days greater than 1");
         panel()->SetActive(true);
     }
     GiveGift();

@@ -32,7 +32,7 @@ void FreeGiftCountDown::Start() {
 
 void FreeGiftCountDown::StartCounter() {
     FreeGiftWon = false;
-    engine::Debug::Log("Start");
+    engine::Debug::LogDebug("Start");
     CanCount = true;
     Minutes = 10;
     Seconds = 0;
@@ -41,7 +41,7 @@ void FreeGiftCountDown::StartCounter() {
 }
 
 void FreeGiftCountDown::StopCounter() {
-    engine::Debug::Log("Stoped");
+    engine::Debug::LogDebug("Stoped");
     if (CanCount) {
         Minutes = 0;
         Seconds = 0;
@@ -74,13 +74,13 @@ engine::Routine FreeGiftCountDown::Tick() {
         if (!CanCount) break;
         CountdownStep();
     }
-    engine::Debug::Log("Nocount");
+    engine::Debug::LogDebug("Nocount");
 }
 
 void FreeGiftCountDown::CountdownStep() {
     if (Seconds <= 0) {
         Minutes -= 1;
-        engine::Debug::Log("Min");
+        engine::Debug::LogDebug("Min");
         Seconds = 60;
     }
     if (Minutes >= 0) {

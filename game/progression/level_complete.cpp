@@ -87,7 +87,8 @@ void LevelComplete::Start() {
     if (!result) {
         engine::Debug::LogError("LevelComplete: no level result to pay");
     } else if (curLevel < 1 || curLevel > static_cast<int>(Money.size())) {
-        engine::Debug::LogError("LevelComplete: no reward for level " + std::to_string(curLevel));
+        engine::Debug::LogError("LevelComplete: no reward for level " + std::to_string(curLevel) +
+                                " (not in the level table); its stars and the unlocked level are left as they are");
     } else {
         int& entry = Money[static_cast<size_t>(curLevel - 1)];
         entry = ScaledReward(entry, starsCollected);
@@ -99,8 +100,11 @@ void LevelComplete::Start() {
         screens::PushScoreToLeaderboard(LeaderBoardID, reward);
 
         StarsArray = progress::Stars();
-        // A store without the map's array (or a short one) is widened, never read past its end.
-        if (curLevel >= 1) {
+        // A store without the map's array (or a short one) is widened, never read past its end. A
+        // level outside the table (logged above) records nothing: the array grows only to a level
+        // that exists, never to whatever number a result holds.
+        const bool inTable = curLevel >= 1 && curLevel <= static_cast<int>(Money.size());
+        if (inTable) {
             const size_t need = std::max<size_t>(keys::kStarSlots, static_cast<size_t>(curLevel));
             if (StarsArray.size() < need) StarsArray.resize(need, 0);
             int& best = StarsArray[static_cast<size_t>(curLevel - 1)];
@@ -108,7 +112,7 @@ void LevelComplete::Start() {
         }
         engine::PlayerPrefsX::SetIntArray(keys::StarsSaved, StarsArray);
 
-        if (curLevel == LevelsUnlocked) {
+        if (inTable && curLevel == LevelsUnlocked) {
             engine::Debug::Log("Increase Level");
             PlayerPrefs::SetInt(keys::LevelsUnlocked, curLevel + 1);
         }

@@ -149,7 +149,7 @@ void Menu::showExit() {
 
 void Menu::closeExit() {
     click();
-    engine::Debug::Log("Closse");
+    engine::Debug::LogDebug("Closse");
     setActive(TitleCam, true);
     ShowMenu();
     if (tweenDone) setActive(TitleSetup, true);

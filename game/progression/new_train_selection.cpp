@@ -145,7 +145,7 @@ void newTrainSelection::BuyTrain() {
     if (progress::BuyTrain(index, Price())) {
         screens::Analytics("newTrainSelection: Train" + std::to_string(index) + "Unlocked");
     } else {
-        engine::Debug::Log("BuyinElse");
+        engine::Debug::LogDebug("BuyinElse");
         ScreenMessage::Show(LocalText("MsgNoCoins", "Not enough coins"));
     }
     CheckLocks();

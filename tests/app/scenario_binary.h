@@ -33,10 +33,12 @@ inline BinaryRun RunScenarioBinary(const std::string& binary, const std::filesys
     return run;
 }
 
-// Whether a line of the report's log contains the text.
+// Whether a line of the report's log contains the text: among the latest lines, or among the
+// texts counted over the whole run.
 inline bool LogHas(const nlohmann::json& report, const std::string& text) {
-    for (const nlohmann::json& line : report.value("log", nlohmann::json::array()))
-        if (line.value("text", std::string()).find(text) != std::string::npos) return true;
+    for (const char* list : {"log", "logCounts"})
+        for (const nlohmann::json& line : report.value(list, nlohmann::json::array()))
+            if (line.value("text", std::string()).find(text) != std::string::npos) return true;
     return false;
 }
 

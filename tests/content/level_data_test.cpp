@@ -185,7 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"HourPastMidnight", [](json& j) { j["scenery"] = {{"hour", 24}}; }, "scenery.hour must be between 0 and 23"},
         Malformed{"FoliageNotAColour", [](json& j) { j["scenery"] = {{"foliage", {1, 0.5}}}; },
                   "scenery.foliage must be a list of 4 numbers"},
-        Malformed{"FogTooThick", [](json& j) { j["scenery"] = {{"fogDensity", 0.5}}; }, "scenery.fogDensity must be between 0"}),
+        Malformed{"FogTooThick", [](json& j) { j["scenery"] = {{"fogDensity", 0.5}}; }, "scenery.fogDensity must be between 0"},
+        // Limits far above any level laid out, so a broken file cannot make the builder or the
+        // driver do unbounded work.
+        Malformed{"TooManyCheckpoints",
+                  [](json& j) {
+                      j["checkpoints"] = json::array();
+                      for (int i = 0; i < 201; ++i) j["checkpoints"].push_back({{"at", 100 + i}});
+                  },
+                  "checkpoints holds 201 entries, more than the 200"},
+        Malformed{"TooManyTrackItems",
+                  [](json& j) { j["track"] = json::array(); for (int i = 0; i < 201; ++i) j["track"].push_back({{"straight", 10}}); },
+                  "track holds 201 entries"},
+        Malformed{"LineLongerThan100km",
+                  [](json& j) { j["track"] = json::array(); for (int i = 0; i < 3; ++i) j["track"].push_back({{"straight", 40000}}); },
+                  "track is 120000 m long, more than the 100000 m"},
+        Malformed{"CameraOffsetFarAway",
+                  [](json& j) { j["spotCameras"] = json::parse(R"([{"at": 50, "offset": [0, 1e30, 0]}])"); },
+                  "spotCameras[0].offset must be a list of 3 numbers from -1000 to 1000"},
+        Malformed{"LongStationName", [](json& j) { j["stations"][1]["name"] = std::string(65, 'x'); },
+                  "stations[1].name must be at most 64 bytes"}),
     [](const ::testing::TestParamInfo<Malformed>& i) { return i.param.name; });
 
 TEST(LevelFiles, AFileThatIsNotJsonOrNotThereSaysWhichFileAndWhere) {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
@@ -57,11 +60,49 @@ TEST_F(SettingsTest, TypedReadsFallBackOnAbsentOrWrongKinds) {
     EXPECT_FALSE(Settings::Has("app.version.inner"));
 }
 
+// A value of the wrong kind or beyond its type's range is not used, and says so once: what was
+// ignored and what is used instead.
+TEST_F(SettingsTest, EachFallbackLogsOneLineNamingWhatIsUsed) {
+    Settings::Merge(nlohmann::json::parse(R"({"endpoints": 5, "win": {"width": 1e20, "scale": 1e300, "title": 3}})"));
+    std::vector<std::string> errors;
+    const int id = Debug::AddListener([&](const LogLine& l) {
+        if (l.error) errors.push_back(l.text);
+    });
+    struct Case {
+        std::function<bool()> fellBack;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { return Settings::GetString("endpoints.base", "http://127.0.0.1:8787") == "http://127.0.0.1:8787"; },
+         "endpoints is 5, not a group of settings; endpoints.base and its neighbours use their defaults"},
+        {[] { return Settings::GetInt("win.width", 1280) == 1280; }, "win.width is 1e+20, beyond a whole number's range; using 1280"},
+        {[] { return Settings::GetFloat("win.scale", 1) == 1; }, "win.scale is 1e+300, beyond a number's range; using 1.0"},
+        {[] { return Settings::GetString("win.title", "Rail Run") == "Rail Run"; }, "win.title is 3, not text; using \"Rail Run\""},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        EXPECT_TRUE(c.fellBack()) << c.line;
+        EXPECT_TRUE(c.fellBack()) << c.line;  // read again: no second line
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0], std::string("Settings: ") + c.line);
+    }
+    Debug::RemoveListener(id);
+}
+
+TEST_F(SettingsTest, DeepValuesAndBrokenKeysAreRefused) {
+    EXPECT_FALSE(Settings::ApplyAssignment("hub.x=" + std::string(60000, '[') + std::string(60000, ']')));
+    EXPECT_FALSE(Settings::ApplyAssignment("hub..x=1"));
+    EXPECT_FALSE(Settings::ApplyAssignment(".hub=1"));
+    EXPECT_TRUE(Settings::ApplyAssignment("hub.x=" + std::string(50, '[') + std::string(50, ']')));
+    EXPECT_EQ(Settings::GetString("app.productName"), "Rail Run");
+}
+
 TEST_F(SettingsTest, ABrokenFileLeavesTheSettingsAsTheyWere) {
     auto path = std::filesystem::temp_directory_path() / "railrun-settings-broken.json";
     std::ofstream(path) << "{ not json";
     EXPECT_FALSE(Settings::LoadFile(path.string()));
     EXPECT_FALSE(Settings::LoadFile((path.string() + ".missing")));
+    EXPECT_FALSE(Settings::LoadFile(std::filesystem::temp_directory_path().string()));
     EXPECT_EQ(Settings::GetString("app.productName"), "Rail Run");
     std::filesystem::remove(path);
 }

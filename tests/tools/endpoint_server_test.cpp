@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <set>
@@ -67,6 +71,7 @@ protected:
         std::string error;
         ASSERT_TRUE(endpoints->Open(&error)) << error;
         server = std::make_unique<httplib::Server>();
+        ApplyLimits(*server, limits);
         endpoints->Register(*server);
         port = BindLoopback(*server, 0);
         ASSERT_GT(port, 0);
@@ -92,6 +97,7 @@ protected:
 
     fs::path dir;
     EndpointOptions options;
+    ServerLimits limits;
     std::unique_ptr<EndpointServer> endpoints;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -165,7 +171,17 @@ TEST_F(EndpointServerTest, InstallCounterCountsPerPackageAndKeepsTheCounts) {
         {"?gamesid=", 400, ""},
         {"?gamesid=x%27%3B%20DROP%20TABLE%20installs%3B--", 400, ""},
         {"?gamesid=a%2Fb", 400, ""},
-        {"?gamesid=com.railrun.game", 200, "3\n"},
+        // The whole value counts, not what follows its last "=".
+        {"?gamesid=com.test.app%27%20OR%201=1--", 400, ""},
+        {"?gamesid=com.test.app'%20OR%201=1--", 400, ""},
+        {"?gamesid=1--", 400, ""},
+        {"?gamesid=com.railrun.game&gamesid=com.railrun.metro", 400, ""},
+        {"?gamesid=com.railrun.game%", 400, ""},
+        {"?gamesid=railrun", 400, ""},
+        {"?gamesid=com..railrun", 400, ""},
+        {"?gamesid=com.9railrun", 400, ""},
+        {"?other=1&gamesid=com.railrun.metro", 200, "2\n"},
+        {"?gamesid=com%2Erailrun%2Egame", 200, "3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -181,7 +197,7 @@ TEST_F(EndpointServerTest, InstallCounterCountsPerPackageAndKeepsTheCounts) {
     auto res = get(std::string(framework::endpoint_paths::kInstallCountQuery) + "com.railrun.game");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "4\n");
-    EXPECT_EQ(endpoints->counter().Count("com.railrun.metro"), 1);
+    EXPECT_EQ(endpoints->counter().Count("com.railrun.metro"), 2);
 }
 
 TEST_F(EndpointServerTest, HouseAdPicturesHaveTheSizesOfTheStartUpAd) {
@@ -241,6 +257,126 @@ TEST_F(EndpointServerTest, ProbeAnswersAndOtherPathsDoNot) {
     auto missing = get("/config/../settings.json");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+// A plain TCP client on the server's port, as a load test needs hundreds of them at once.
+int connectTo(int port, bool nonBlocking) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits (up to a generous bound, so a slow machine only waits longer) until the server has
+// closed the connection; returns whether it did.
+bool closedByServer(int fd, std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    char byte;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            const ssize_t n = ::recv(fd, &byte, 1, 0);
+            if (n <= 0) return true;
+        }
+    }
+    return false;
+}
+
+// Clients that send a byte now and then (or nothing) must neither hold the workers nor keep the
+// probe from answering; the read time-out sends them away.
+TEST_F(EndpointServerTest, TricklingClientsDoNotStarveTheServer) {
+    limits.readTimeout = std::chrono::milliseconds(500);
+    start();
+    std::vector<int> slow;
+    for (int i = 0; i < 2 * 15; ++i) {
+        const int fd = connectTo(port, false);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, "G", 1, 0), 1);
+        slow.push_back(fd);
+    }
+    auto probe = get(framework::endpoint_paths::kProbe);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->status, 200);
+    EXPECT_EQ(probe->body, "online\n");
+    for (int fd : slow) {
+        EXPECT_TRUE(closedByServer(fd, std::chrono::seconds(60)));
+        ::close(fd);
+    }
+}
+
+// 500 clients at once: every one is queued and answered, none refused.
+TEST_F(EndpointServerTest, BurstOfClientsIsAnsweredInFull) {
+    constexpr int kClients = 500;
+    start();
+    std::vector<int> fds;
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = connectTo(port, true);
+        ASSERT_GE(fd, 0) << "client " << i;
+        fds.push_back(fd);
+    }
+    const std::string request = "GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    std::vector<std::string> replies(kClients);
+    std::vector<bool> sent(kClients, false), done(kClients, false);
+    int finished = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (finished < kClients && std::chrono::steady_clock::now() < deadline) {
+        std::vector<pollfd> polls;
+        std::vector<int> which;
+        for (int i = 0; i < kClients; ++i) {
+            if (done[i]) continue;
+            polls.push_back({fds[i], short(sent[i] ? POLLIN : POLLOUT), 0});
+            which.push_back(i);
+        }
+        if (::poll(polls.data(), polls.size(), 200) <= 0) continue;
+        for (std::size_t k = 0; k < polls.size(); ++k) {
+            const int i = which[k];
+            if (!polls[k].revents) continue;
+            if (!sent[i]) {
+                sent[i] = ::send(fds[i], request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size());
+                if (!sent[i]) done[i] = true, ++finished;
+                continue;
+            }
+            char buffer[512];
+            const ssize_t n = ::recv(fds[i], buffer, sizeof buffer, 0);
+            if (n > 0) replies[i].append(buffer, size_t(n));
+            else done[i] = true, ++finished;
+        }
+    }
+    int answered = 0;
+    for (int i = 0; i < kClients; ++i) {
+        if (replies[i].starts_with("HTTP/1.1 200") && replies[i].ends_with("online\n")) ++answered;
+        ::close(fds[i]);
+    }
+    EXPECT_EQ(answered, kClients);
+}
+
+TEST(QueryParameter, ReadsTheWholeValueOfOneParameter) {
+    struct Case {
+        const char* target;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"/p?gamesid=com.a.b", "com.a.b"},
+        {"/p?gamesid=x'%20OR%201=1--", "x' OR 1=1--"},
+        {"/p?gamesid=a+b", "a b"},
+        {"/p?a=1&gamesid=c.d&b=2", "c.d"},
+        {"/p?gamesid=", ""},
+        {"/p?gamesid", ""},
+        {"/p?gamesid=a&gamesid=b", std::nullopt},
+        {"/p?gamesid=%zz", std::nullopt},
+        {"/p?gamesid=%4", std::nullopt},
+        {"/p?games=1", std::nullopt},
+        {"/p", std::nullopt},
+        {"/p?gamesid=a.b#frag", "a.b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QueryParameter(c.target, "gamesid"), c.value) << c.target;
 }
 
 TEST(ExitPageHtml, NamesAreEscaped) {

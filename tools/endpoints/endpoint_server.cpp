@@ -1,5 +1,7 @@
 #include "tools/endpoints/endpoint_server.h"
 
+#include <sys/socket.h>
+
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -74,7 +76,9 @@ void EndpointServer::Register(httplib::Server& server) {
         serveConfig("BaseData.txt", res);
     });
     server.Get(paths::kInstallCount, [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string id = req.get_param_value("gamesid");
+        // Not req.get_param_value: it keeps only the text after the last "=" of the pair, so
+        // "gamesid=x' OR 1=1--" would count the id "1--".
+        const std::string id = QueryParameter(req.target, "gamesid").value_or("");
         if (!InstallCounter::IsPackageId(id)) {
             res.status = 400;
             res.set_content("gamesid must be a package id\n", "text/plain");
@@ -105,9 +109,78 @@ void EndpointServer::Register(httplib::Server& server) {
     });
 }
 
-int BindLoopback(httplib::Server& server, int port) {
-    if (port == 0) return server.bind_to_any_port("127.0.0.1");
-    return server.bind_to_port("127.0.0.1", port) ? port : -1;
+void ApplyLimits(httplib::Server& server, const ServerLimits& limits) {
+    const int workers = limits.workers;
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
+    server.set_read_timeout(limits.readTimeout);
+    server.set_write_timeout(limits.writeTimeout);
+    server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits.keepAlive).count());
+    server.set_keep_alive_max_count(limits.keepAliveRequests);
+    server.set_payload_max_length(limits.payloadBytes);
+}
+
+int BindLoopback(httplib::Server& server, int port, int backlog) {
+    // The library's own listen queue holds 5 connections; the listening socket is remembered as it
+    // is made, so it can be given a deeper one (listen() again on a listening socket resizes it).
+    auto listening = std::make_shared<int>(-1);
+    server.set_socket_options([listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound >= 0 && *listening >= 0 && ::listen(*listening, backlog) != 0)
+        engine::Debug::LogError("endpoints: the listen queue stays at the library's default");
+    return bound;
+}
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            const int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += char(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<std::string> QueryParameter(const std::string& target, const std::string& name) {
+    const std::size_t q = target.find('?');
+    if (q == std::string::npos) return std::nullopt;
+    std::string_view query(target);
+    query.remove_prefix(q + 1);
+    if (const std::size_t hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    std::optional<std::string> found;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t eq = pair.find('=');
+        const std::optional<std::string> key = percentDecoded(pair.substr(0, eq));
+        if (!key || *key != name) continue;
+        if (found) return std::nullopt;  // twice: which one would count is anyone's guess
+        found = percentDecoded(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+        if (!found) return std::nullopt;
+    }
+    return found;
 }
 
 }  // namespace tools

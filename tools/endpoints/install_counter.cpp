@@ -63,13 +63,26 @@ std::int64_t InstallCounter::Count(const std::string& packageId) {
 }
 
 bool InstallCounter::IsPackageId(const std::string& text) {
-    if (text.empty() || text.size() > 200) return false;
+    // An application id: two or more names joined by dots, each a letter followed by letters,
+    // digits or underscores.
+    if (text.size() > 200) return false;
+    int names = 0;
+    bool atStart = true;
     for (char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
-        if (!ok) return false;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (c == '.') {
+            if (atStart) return false;
+            atStart = true;
+        } else if (atStart) {
+            if (!letter) return false;
+            atStart = false;
+            ++names;
+        } else if (!letter && !digit && c != '_') {
+            return false;
+        }
     }
-    return true;
+    return !atStart && names >= 2;
 }
 
 }  // namespace tools

@@ -18,7 +18,8 @@ public:
     std::optional<std::int64_t> Increment(const std::string& packageId);
     std::int64_t Count(const std::string& packageId);
 
-    // A store package id: letters, digits, ".", "_" and "-", 1 to 200 of them.
+    // An application id such as "com.railrun.game": two or more names joined by dots, each a
+    // letter then letters, digits or "_"; at most 200 characters.
     static bool IsPackageId(const std::string& text);
 
 private:

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     httplib::Server server;
+    tools::ApplyLimits(server);
     endpoints.Register(server);
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         engine::Debug::Log(req.method + " " + req.target + " " + std::to_string(res.status));

@@ -73,7 +73,7 @@ void AccelLiver::Update() {
     contract::DriverControls& controls = gm->Controls;
     if (dragging) controls.SetThrottle(AccelValue());
     if (controls.brake) {
-        engine::Debug::Log("Breking On");
+        engine::Debug::LogDebug("Breking On");
         dragging = false;
         controls.SetThrottle(0);
         rotationX = 0;
@@ -131,7 +131,7 @@ void AccelLiver::RepositionLiver() {
     if (!gm) gm = EngineController::instance.get();
     const float accel = gm ? gm->Controls.throttle() : 0.0f;
     rotationX = accel * (max - min);
-    engine::Debug::Log("Reposition " + FormatGeneral(rotationX));
+    engine::Debug::LogDebug("Reposition " + FormatGeneral(rotationX));
     transform()->SetLocalRotation(LeverRotation(originalRotation, rotationX));
     enabled = true;
 }

@@ -41,7 +41,7 @@ void Break3D::Hold() {
     EngineController::mouseOverUI = true;
     gm->Controls.SetThrottle(0);
     gm->Controls.brake = true;
-    engine::Debug::Log("Break");
+    engine::Debug::LogDebug("Break");
 }
 
 void Break3D::LetGo() {

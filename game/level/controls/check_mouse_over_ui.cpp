@@ -9,17 +9,17 @@ RR_REGISTER(CheckMouseOverUI) {}
 
 void CheckMouseOverUI::OnPointerEnter(const engine::PointerEventData&) {
     EngineController::mouseOverUI = true;
-    engine::Debug::Log("UiEnter");
+    engine::Debug::LogDebug("UiEnter");
 }
 
 void CheckMouseOverUI::OnPointerExit(const engine::PointerEventData&) {
     EngineController::mouseOverUI = false;
-    engine::Debug::Log("UiExit");
+    engine::Debug::LogDebug("UiExit");
 }
 
 void CheckMouseOverUI::OnPointerUp(const engine::PointerEventData&) {
     EngineController::mouseOverUI = false;
-    engine::Debug::Log("UiUp");
+    engine::Debug::LogDebug("UiUp");
 }
 
 }  // namespace game

@@ -62,11 +62,11 @@ void TurnLiver::Throw(bool isLeft) {
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (!gm) return;
     if (isLeft) {
-        engine::Debug::Log("Left");
+        engine::Debug::LogDebug("Left");
         gm->turnLeft(true);
         transform()->SetLocalEulerAngles({0, 0, kLeverAngle});
     } else {
-        engine::Debug::Log("right");
+        engine::Debug::LogDebug("right");
         transform()->SetLocalEulerAngles({0, 0, -kLeverAngle});
         gm->turnLeft(false);
     }
@@ -77,7 +77,7 @@ void TurnLiver::Throw(bool isLeft) {
 }
 
 void TurnLiver::ResetTurnLiver() {
-    engine::Debug::Log("ResetTurnLiver");
+    engine::Debug::LogDebug("ResetTurnLiver");
     transform()->SetLocalEulerAngles({0, 0, 0});
     EngineController* gm = Controller ? Controller.get() : EngineController::instance.get();
     if (gm) gm->resetTurns();

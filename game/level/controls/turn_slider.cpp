@@ -76,13 +76,13 @@ void TurnSlider::OnPointerDown(const engine::PointerEventData&) {
         if (gm->TurnHelp) gm->TurnHelp->SetActive(false);
         engine::Time::SetTimeScale(1);
     }
-    engine::Debug::Log("Down");
+    engine::Debug::LogDebug("Down");
     Dragging = true;
     EngineController::mouseOverUI = true;
 }
 
 void TurnSlider::OnPointerUp(const engine::PointerEventData&) {
-    engine::Debug::Log("Up");
+    engine::Debug::LogDebug("Up");
     Dragging = false;
     if (EngineController* gm = EngineController::instance.get()) gm->resetTurns();
     EngineController::mouseOverUI = false;

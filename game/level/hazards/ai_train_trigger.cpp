@@ -37,7 +37,7 @@ void AiTrainTrigger::OnTriggerEnter(engine::Collider* other) {
             break;
         case 2:
             if (!IsNamed(other, "AIBack")) return;
-            engine::Debug::Log("Crossed");
+            engine::Debug::LogDebug("Crossed");
             TellSignal(Signal, "Go");
             if (SecAITrain) SecAITrain->BroadcastMessage("StartTrain");
             if (!ExtraTracks.empty()) {

@@ -51,7 +51,7 @@ void CheckCollisions::OnCollisionEnter(const engine::Collision& collision) {
         gm->failTyepe = FailType::Crashed;
         CrashShot(collision);
         GiveBody(hit);
-        engine::Debug::Log("Crasheeed");
+        engine::Debug::LogDebug("Crasheeed");
         Invoke("CheckLevelFail", 0.4f);
     } else if (hit->CompareTag("DummyAI")) {
         outside::PlaySoundEffect(2);
@@ -60,7 +60,7 @@ void CheckCollisions::OnCollisionEnter(const engine::Collision& collision) {
         CrashShot(collision);
         gm->State = Gamestate::LevelFailed;
         GiveBody(hit);
-        engine::Debug::Log("Crasheeed");
+        engine::Debug::LogDebug("Crasheeed");
         Invoke("CheckLevelFail", 0.4f);
     }
 }

@@ -16,7 +16,7 @@ void Door::Awake() {
 }
 
 void Door::OpenDoor() {
-    engine::Debug::Log("Open");
+    engine::Debug::LogDebug("Open");
     if (Anim) Anim->SetTrigger("Open");
 }
 

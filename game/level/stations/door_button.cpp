@@ -37,7 +37,7 @@ void DoorButtonAction(EngineController& gm) {
         if (gm.DoorHelp1) gm.DoorHelp1->SetActive(false);
         if (gm.DoorHelp2) gm.DoorHelp2->SetActive(false);
     }
-    engine::Debug::Log("Doooor");
+    engine::Debug::LogDebug("Doooor");
     if (gm.DoorCanbeClosed) {
         outside::PlayDoorSound(false);
         if (gm.TrainOnTrack) gm.TrainOnTrack->SendMessage("CloseAllDoors");

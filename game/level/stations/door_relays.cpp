@@ -17,7 +17,7 @@ void CloseAllDoors(engine::GameObject* train) {
 }
 
 void DropThem(engine::GameObject* train) {
-    engine::Debug::Log("dROPPING");
+    engine::Debug::LogDebug("dROPPING");
     if (!train) return;
     train->BroadcastMessage("OpenDoor");
     train->BroadcastMessage("StepOut");

@@ -32,7 +32,7 @@ void TurnManager::OnTriggerStay(engine::Collider* other) {
     if (!gm) return;
     if (gm->Controls.left()) open(true);
     if (gm->Controls.right()) {
-        engine::Debug::Log("TurnRight");
+        engine::Debug::LogDebug("TurnRight");
         open(false);
     }
 }

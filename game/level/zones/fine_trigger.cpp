@@ -14,7 +14,7 @@ void FineTrigger::OnTriggerEnter(engine::Collider* other) {
     EngineController* gm = EngineController::instance.get();
     if (!gm || !EngineController::instance.isLive()) return;
     punished_ = true;
-    engine::Debug::Log("SignalCrossed");
+    engine::Debug::LogDebug("SignalCrossed");
     gm->ScoreXP(-100, "XpSignalCrossed", "Signal Crossed \"{0}");
     engine::Destroy(this);
 }
