@@ -8,6 +8,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
+#include <map>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -41,6 +44,7 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    std::string name;
     LocalBounds bounds;
     bool usable = false;
     bool reported = false;
@@ -152,6 +156,7 @@ struct GlesBackend::Impl {
 
     std::uint64_t frame = 0;
     FrameStats stats;
+    std::map<std::string, std::pair<long, long>> prof;
     bool softwareRasterizer = false;
     GLsizei trianglesSinceFlush = 0;
 
@@ -375,6 +380,7 @@ struct GlesBackend::Impl {
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
         g.indexCount = GLsizei(m.indices.size() - m.indices.size() % 3);
+        g.name = m.name;
         g.usable = true;
         ++stats.uploads;
     }
@@ -657,6 +663,8 @@ struct GlesBackend::Impl {
             glBindVertexArray(it.mesh->vao);
             glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
+            stats.triangles += it.mesh->indexCount / 3;
+            if (std::getenv("RR_PROF")) { auto& e = prof[it.mesh->name]; e.first += it.mesh->indexCount / 3; e.second++; }
             if (softwareRasterizer) {
                 trianglesSinceFlush += it.mesh->indexCount / 3;
                 if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
@@ -797,7 +805,12 @@ struct GlesBackend::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         gather();
+        prof.clear();
         for (Camera* cam : cameras) drawCamera(*cam, w, h);
+        if (std::getenv("RR_PROF") && frame % 120 == 0) {
+            std::fprintf(stderr, "---- frame %llu cams %d\n", (unsigned long long)frame, int(cameras.size()));
+            for (auto& [k, v] : prof) std::fprintf(stderr, "%-24s tris %8ld draws %5ld\n", k.c_str(), v.first, v.second);
+        }
         drawOverlays(w, h);
         glDisable(GL_SCISSOR_TEST);
         lastW = w;
