@@ -53,7 +53,7 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
     // The cap (graphics.maxFrameRate, 60 by default; 0: none) holds with vsync on too: where the
     // display does not make swaps wait, nothing else would stop the loop spinning.
     engine::FramePacer pacer;
-    const double capSetting = engine::Settings::GetDouble("graphics.maxFrameRate", 60);
+    const double capSetting = double(engine::Settings::GetFloat("graphics.maxFrameRate", 60));
     double elapsed = 0;
     while (window->PumpEvents()) {
         Clock::time_point now = Clock::now();

@@ -13,6 +13,8 @@ using namespace kit;
 namespace {
 // Beyond this the ground no longer cares how far the line is.
 constexpr float kFar = 600;
+// Where a wood's cell gives way to its far stand-in (at the default quality).
+constexpr float kFarTreeDistance = 130;
 }  // namespace
 
 LineDistance::LineDistance(const std::vector<std::vector<LinePoint>>& lines, float cell) : cell_(cell) {
@@ -169,14 +171,21 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             if (near.At({cx + cell / 2, cz + cell / 2}) > 450) continue;
             auto m = std::make_shared<Mesh>();
             m->name = "Trees";
+            auto far = std::make_shared<Mesh>();
+            far->name = "FarTrees";
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f));
+                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f),
+                        far.get());
             }
-            if (!m->indices.empty()) MeshObject("Cell", m, pal.painted, root->transform());
+            if (m->indices.empty()) continue;
+            auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
+            // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
+            r->lods.push_back({kFarTreeDistance, far});
+            far->keepCpuCopy = false;
         }
 }
 

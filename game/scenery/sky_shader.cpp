@@ -15,7 +15,7 @@ void main() {
     // never nearer than the scene and never cut off by the far plane.
     v_dir = a_position;
     vec4 clip = u_projection * vec4(mat3(u_view) * normalize(a_position), 0.0);
-    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+    gl_Position = clip.xyww;
 }
 )";
 

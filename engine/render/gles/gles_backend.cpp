@@ -7,10 +7,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtc/packing.hpp>
 #include <unordered_map>
-#include <map>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -18,6 +16,7 @@
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
 #include "engine/render/gles/gl_program.h"
+#include "engine/render/quality_settings.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -27,6 +26,7 @@ using gles::Program;
 namespace shaders = gles::shaders;
 
 constexpr int kTransparentQueue = int(RenderQueue::Transparent);
+constexpr int kSkyQueue = kTransparentQueue - 1;  // where the background queue is drawn
 constexpr int kMaxTextureUnits = 16;
 // Cached GPU copies of meshes and textures that died are freed this often.
 constexpr std::uint64_t kSweepEveryFrames = 300;
@@ -34,17 +34,29 @@ constexpr std::uint64_t kSweepEveryFrames = 300;
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
 constexpr GLsizei kSoftwareFlushTriangles = 6000;
+constexpr size_t kKeptScratchVertices = 1 << 16;
 
 struct LocalBounds {
     glm::vec3 center{0.0f}, extents{0.0f};
 };
+
+// The GPU copy of a vertex: position as floats, the normal packed to 10 bits a component, uv
+// as floats and the colour as half floats (vertex colours may be brighter than 1): 32 bytes
+// where plain floats take 48.
+struct PackedVertex {
+    float pos[3];
+    std::uint32_t normal;
+    float uv[2];
+    std::uint16_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 32);
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    std::string name;
+    GLenum indexType = GL_UNSIGNED_INT;
     LocalBounds bounds;
     bool usable = false;
     bool reported = false;
@@ -104,6 +116,16 @@ struct Frustum {
     }
 };
 
+// How far a point is from the nearest point of a box (0 inside it).
+float distanceToBox(const glm::vec3& p, const glm::vec3& center, const glm::vec3& extents) {
+    return glm::length(glm::max(glm::abs(p - center) - extents, glm::vec3(0.0f)));
+}
+
+// Under exponential-squared fog a surface this many 1/density away shows less than 1/512 of its
+// own colour: under half a step of an 8-bit channel, so leaving it out changes no pixel's value
+// by more than rounding would. (sqrt(ln 512))
+constexpr float kFogHiddenDensityDistances = 2.4977f;
+
 void worldBox(const glm::mat4& m, const LocalBounds& b, glm::vec3& center, glm::vec3& extents) {
     center = glm::vec3(m * glm::vec4(b.center, 1.0f));
     glm::mat3 a(m);
@@ -142,7 +164,8 @@ struct GlesBackend::Impl {
     std::vector<TextEntry> texts;
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
-    std::vector<float> vertexScratch;
+    std::vector<PackedVertex> vertexScratch;
+    std::vector<std::uint16_t> indexScratch;
     std::vector<std::uint8_t> rowScratch;
     const Light* sun = nullptr;
 
@@ -153,10 +176,10 @@ struct GlesBackend::Impl {
     unsigned viewStamp = 0;
     glm::mat4 view{1.0f}, projection{1.0f};
     glm::vec3 cameraPos{0.0f};
+    float fogCullDistance = 0;  // 0: none this camera
 
     std::uint64_t frame = 0;
     FrameStats stats;
-    std::map<std::string, std::pair<long, long>> prof;
     bool softwareRasterizer = false;
     GLsizei trianglesSinceFlush = 0;
 
@@ -274,8 +297,10 @@ struct GlesBackend::Impl {
             g.version = 0;
             g.reported = false;
         }
-        if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps)
-            upload(g, *t);
+        if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps) {
+            if (!t->pixels.empty() || g.version != t->version()) upload(g, *t);
+            if (g.usable && !t->keepCpuCopy) std::vector<std::uint8_t>().swap(t->pixels);
+        }
         return g.usable ? g.id : white;
     }
 
@@ -323,9 +348,13 @@ struct GlesBackend::Impl {
             g.version = 0;
             g.reported = false;
         }
-        if (g.version != m->version()) upload(g, *m);
+        if (g.version != m->version()) {
+            upload(g, *m);
+            if (g.usable && !m->keepCpuCopy) m->ReleaseCpuData();
+        }
         return g.usable ? &g : nullptr;
     }
+
 
     void upload(GpuMesh& g, const Mesh& m) {
         g.version = m.version();
@@ -340,19 +369,27 @@ struct GlesBackend::Impl {
                 g.reported = true;
                 return;
             }
-        constexpr size_t kFloats = 12;  // position 3, normal 3, uv 2, colour 4
-        vertexScratch.resize(n * kFloats);
+        vertexScratch.resize(n);
         glm::vec3 lo = m.positions[0], hi = m.positions[0];
         for (size_t i = 0; i < n; ++i) {
-            float* v = &vertexScratch[i * kFloats];
+            PackedVertex& v = vertexScratch[i];
             const glm::vec3& p = m.positions[i];
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-            glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-            glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
-            glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-            const float all[kFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-            std::copy(all, all + kFloats, v);
+            const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+            const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
+            const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+            v.pos[0] = p.x;
+            v.pos[1] = p.y;
+            v.pos[2] = p.z;
+            v.normal = glm::packSnorm3x10_1x2(glm::vec4(glm::clamp(nn, -1.0f, 1.0f), 0.0f));
+            v.uv[0] = uv.x;
+            v.uv[1] = uv.y;
+            const glm::uvec2 half = glm::uvec2(glm::packHalf2x16(glm::vec2(c.r, c.g)), glm::packHalf2x16(glm::vec2(c.b, c.a)));
+            v.color[0] = std::uint16_t(half.x & 0xFFFFu);
+            v.color[1] = std::uint16_t(half.x >> 16);
+            v.color[2] = std::uint16_t(half.y & 0xFFFFu);
+            v.color[3] = std::uint16_t(half.y >> 16);
         }
         g.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
         if (!g.vao) {
@@ -362,27 +399,41 @@ struct GlesBackend::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const GLsizei stride = GLsizei(kFloats * sizeof(float));
-            const GLint sizes[4] = {3, 3, 2, 4};
-            size_t offset = 0;
-            for (GLuint a = 0; a < 4; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-                offset += size_t(sizes[a]) * sizeof(float);
-            }
+            const GLsizei stride = sizeof(PackedVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, pos)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
         } else {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexScratch.size() * sizeof(float)), vertexScratch.data(),
-                     GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(PackedVertex)), vertexScratch.data(), GL_STATIC_DRAW);
+        const size_t count = m.indices.size() - m.indices.size() % 3;
+        if (n <= 0x10000) {
+            // Most meshes have fewer than 65,536 vertices: half the index memory.
+            indexScratch.resize(count);
+            for (size_t i = 0; i < count; ++i) indexScratch[i] = std::uint16_t(m.indices[i]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint16_t)), indexScratch.data(),
+                         GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint32_t)), m.indices.data(),
+                         GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_INT;
+        }
         glBindVertexArray(0);
-        g.indexCount = GLsizei(m.indices.size() - m.indices.size() % 3);
-        g.name = m.name;
+        g.indexCount = GLsizei(count);
         g.usable = true;
         ++stats.uploads;
+        // Scratch space the size of one large mesh is not kept for the rest of the run.
+        if (vertexScratch.capacity() > kKeptScratchVertices) std::vector<PackedVertex>().swap(vertexScratch);
+        if (indexScratch.capacity() > kKeptScratchVertices) std::vector<std::uint16_t>().swap(indexScratch);
     }
 
     void sweep() {
@@ -436,6 +487,12 @@ struct GlesBackend::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
+        bindOwnFramebuffer(w, h);
+    }
+
+    // The backend's own colour and depth target: the whole frame offscreen, the 3D scene at a
+    // reduced resolution in a window.
+    void bindOwnFramebuffer(int w, int h) {
         if (!fbo) {
             glGenFramebuffers(1, &fbo);
             glGenRenderbuffers(1, &colorRb);
@@ -495,16 +552,21 @@ struct GlesBackend::Impl {
         glm::vec3 center, extents;
         worldBox(model, mesh->bounds, center, extents);
         // Skies are drawn around the eye by their shaders, wherever their objects stand.
-        if (mat.renderQueue != RenderQueue::Background && frustum.Outside(center, extents)) {
-            ++stats.culled;
-            return;
+        Program* program = programFor(mat.shader);
+        if (mat.renderQueue != RenderQueue::Background) {
+            // Only shaders that fog (they read u_fog) hide what the fog has swallowed.
+            if (frustum.Outside(center, extents) ||
+                (fogCullDistance > 0 && program->fog >= 0 && distanceToBox(cameraPos, center, extents) > fogCullDistance)) {
+                ++stats.culled;
+                return;
+            }
         }
         DrawItem it;
         it.model = model;
         it.color = color;
         it.texST = st;
         it.material = &mat;
-        it.program = programFor(mat.shader);
+        it.program = program;
         it.mesh = mesh;
         it.texture = texture && *texture ? texture : nullptr;
         it.depth = glm::dot(center - cameraPos, camFwd);
@@ -512,12 +574,26 @@ struct GlesBackend::Impl {
         it.blend = forceBlend || mat.transparent() || color.a < 1.0f;
         it.queue = it.blend ? std::max(int(mat.renderQueue), kTransparentQueue) : int(mat.renderQueue);
         it.sortingOrder = sortingOrder;
-        // The background (sky) never hides what is drawn after it.
+        // The background (sky) never hides what is drawn after it ...
         it.depthWrite = !it.blend && it.queue > int(RenderQueue::Background);
+        // ... and is drawn once the opaque surfaces are in, only where none of them stands.
+        if (!it.blend && it.queue <= int(RenderQueue::Background)) it.queue = kSkyQueue;
         it.cull = !doubleSided;
         it.mirrored = glm::determinant(glm::mat3(model)) < 0;
         it.alphaTexture = alphaTexture;
         items.push_back(it);
+    }
+
+    // The mesh `r` is drawn with at its distance from the eye; null: none.
+    GpuMesh* levelOfDetail(const MeshRenderer& r, const glm::mat4& world, GpuMesh* full) {
+        glm::vec3 center, extents;
+        worldBox(world, full->bounds, center, extents);
+        const float d = distanceToBox(cameraPos, center, extents) / std::max(QualitySettings::lodBias, 1e-3f);
+        const MeshRenderer::Lod* pick = nullptr;
+        for (const MeshRenderer::Lod& l : r.lods)
+            if (d >= l.distance) pick = &l;
+        if (!pick) return full;
+        return meshFor(pick->mesh);
     }
 
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
@@ -530,6 +606,10 @@ struct GlesBackend::Impl {
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
                 GpuMesh* mesh = meshFor(mr->mesh);
                 if (!mesh) continue;
+                if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
+                    ++stats.culled;
+                    continue;
+                }
                 const Material& mat = r->material ? *r->material : defaultMaterial;
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
@@ -661,10 +741,9 @@ struct GlesBackend::Impl {
             setCull(it.cull);
             setFrontClockwise(!it.mirrored);
             glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
             ++stats.drawCalls;
             stats.triangles += it.mesh->indexCount / 3;
-            if (std::getenv("RR_PROF")) { auto& e = prof[it.mesh->name]; e.first += it.mesh->indexCount / 3; e.second++; }
             if (softwareRasterizer) {
                 trianglesSinceFlush += it.mesh->indexCount / 3;
                 if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
@@ -702,6 +781,10 @@ struct GlesBackend::Impl {
         view = cam.worldToCameraMatrix();
         projection = cam.projectionMatrix(float(pw) / float(ph));
         cameraPos = cam.transform()->position();
+        fogCullDistance = RenderSettings::fog && RenderSettings::fogDensity > 0 && !cam.orthographic
+                              ? kFogHiddenDensityDistances / RenderSettings::fogDensity *
+                                    std::clamp(QualitySettings::fogCullShare, 0.1f, 1.0f)
+                              : 0.0f;
         ++viewStamp;
         Frustum frustum(projection * view);
         collectItems(cam, frustum, cam.transform()->forward());
@@ -790,7 +873,12 @@ struct GlesBackend::Impl {
         stats = {};
         if (w <= 0 || h <= 0) return;
         if (++frame % kSweepEveryFrames == 0) sweep();
-        bindTarget(w, h);
+        // A window may draw its 3D scene smaller and scale it up before the UI goes on top.
+        const float scale = target == Target::DefaultFramebuffer ? std::clamp(QualitySettings::resolutionScale, 0.25f, 1.0f) : 1.0f;
+        const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+        const bool scaled = sw != w || sh != h;
+        if (scaled) bindOwnFramebuffer(sw, sh);
+        else bindTarget(w, h);
         // Everything this frame sets is set here, so other GL users between frames cannot leak in.
         blendOn = depthWriteOn = cullOn = frontCw = -1;
         glEnable(GL_DEPTH_TEST);
@@ -798,18 +886,22 @@ struct GlesBackend::Impl {
         glCullFace(GL_BACK);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
-        glViewport(0, 0, w, h);
-        glScissor(0, 0, w, h);
+        glViewport(0, 0, sw, sh);
+        glScissor(0, 0, sw, sh);
         setDepthWrite(true);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         gather();
-        prof.clear();
-        for (Camera* cam : cameras) drawCamera(*cam, w, h);
-        if (std::getenv("RR_PROF") && frame % 120 == 0) {
-            std::fprintf(stderr, "---- frame %llu cams %d\n", (unsigned long long)frame, int(cameras.size()));
-            for (auto& [k, v] : prof) std::fprintf(stderr, "%-24s tris %8ld draws %5ld\n", k.c_str(), v.first, v.second);
+        for (Camera* cam : cameras) drawCamera(*cam, sw, sh);
+        if (scaled) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, w, h);
         }
         drawOverlays(w, h);
         glDisable(GL_SCISSOR_TEST);
