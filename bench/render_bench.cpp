@@ -9,6 +9,7 @@
 // that misses one is reported as an error. `--benchmark_filter=Level15` runs one scene alone
 // (its peak RSS then stands alone too).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,8 +74,12 @@ double peakRssMb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
 }
-// So each scene's peak is its own, not the largest scene's that ran before it.
-void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// So each scene's peak is its own, not the largest scene's that ran before it (the heap first
+// hands back what the scenes before left free).
+void resetPeakRss() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 struct Session {
     engine::GlesBackend* gles = nullptr;
@@ -146,15 +151,11 @@ double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame fram
 }
 
 // Clearing the screen and blending one quad over all of it: the least any frame costs here.
-void BM_Floor(benchmark::State& state) {
-    resetPeakRss();
+// `frames` drawn and timed; `state` (when given) reports them as a benchmark.
+double runFloor(benchmark::State* state, int frames, std::string& error) {
     engine::World::Get().Reset();
-    std::string why;
-    std::unique_ptr<engine::GlesBackend> backend = engine::GlesBackend::CreateOffscreen(why);
-    if (!backend) {
-        state.SkipWithError(("no offscreen OpenGL ES context: " + why).c_str());
-        return;
-    }
+    std::unique_ptr<engine::GlesBackend> backend = engine::GlesBackend::CreateOffscreen(error);
+    if (!backend) return 0;
     engine::GlesBackend* gles = backend.get();
     engine::Graphics::SetBackend(std::move(backend));
     engine::Screen::SetSize(1280, 800);
@@ -164,15 +165,41 @@ void BM_Floor(benchmark::State& state) {
                                                       }});
     for (int i = 0; i < 5; ++i) gles->RenderFrame(1280, 800);
     gles->Finish();
-    g_floorMedianMs = timeFrames(state, gles, [gles] { gles->RenderFrame(1280, 800); });
+    double median = 0;
+    if (state) {
+        median = timeFrames(*state, gles, [gles] { gles->RenderFrame(1280, 800); });
+    } else {
+        std::vector<double> ms;
+        for (int i = 0; i < frames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            gles->RenderFrame(1280, 800);
+            gles->Finish();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        median = ms[ms.size() / 2];
+    }
     engine::Graphics::RemoveOverlay(overlay);
     engine::World::Get().Reset();
     engine::Graphics::SetBackend(nullptr);
+    return median;
+}
+
+void BM_Floor(benchmark::State& state) {
+    resetPeakRss();
+    std::string why;
+    g_floorMedianMs = runFloor(&state, 0, why);
+    if (g_floorMedianMs <= 0) state.SkipWithError(("no offscreen OpenGL ES context: " + why).c_str());
 }
 
 // A scene as a player meets it: loaded directly, the built-in driver playing, `warmSeconds` of
 // play run undrawn first (a level's middle, not its start), then timed frames.
 void BM_Scene(benchmark::State& state, const std::string& scene, double warmSeconds) {
+    // A filtered run (one scene alone) still measures its floor first.
+    if (g_floorMedianMs <= 0) {
+        std::string why;
+        g_floorMedianMs = runFloor(nullptr, 200, why);
+    }
     resetPeakRss();
     Session s = start();
     if (!s.gles) {

@@ -28,6 +28,8 @@ const Chain kChains[] = {
     {"FreeGiftStopsWhilePaused", {"free_gift_pause.json"}},
     {"MenuPlayFadesThenOpensTrainSelection", {"menu_play.json"}},
     {"MenuPagesAndBackKey", {"menu_pages.json"}},
+    // The graphics quality chosen in the settings is there again at the next start.
+    {"GraphicsQualityIsRememberedAtTheNextStart", {"menu_graphics_low.json", "menu_graphics_next_start.json"}},
     {"LoadingWithoutTargetOpensMenu", {"loading_default.json"}},
     {"LoadingFillsThenOpensTheLevel", {"loading_level.json"}},
     {"FirstRunFromBootToTheSecondLevel", {"flow_boot_to_second_level.json"}},
