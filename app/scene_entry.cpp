@@ -3,6 +3,7 @@
 #include "content/level/level_builder.h"
 #include "content/level/level_table.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "game/localization/language_handler.h"
 #include "game/localization/text_reader.h"

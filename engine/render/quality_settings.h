@@ -17,6 +17,9 @@ struct QualitySettings {
     // The 3D scene is drawn at this share of the window's width and height and scaled up; the
     // UI stays sharp. 1 on screenshots and offscreen targets.
     static inline float resolutionScale = 1.0f;
+    // Skies (the background queue) are worked out at this share of the view's width and height
+    // and spread over it; 1 draws them at full resolution.
+    static inline float skyResolution = 0.25f;
 
     static int level() { return level_; }
     static void SetLevel(int level);

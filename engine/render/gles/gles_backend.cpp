@@ -177,6 +177,7 @@ struct GlesBackend::Impl {
     glm::mat4 view{1.0f}, projection{1.0f};
     glm::vec3 cameraPos{0.0f};
     float fogCullDistance = 0;  // 0: none this camera
+    GLuint currentFramebuffer = 0;  // what the cameras draw into this frame
 
     std::uint64_t frame = 0;
     FrameStats stats;
@@ -193,6 +194,7 @@ struct GlesBackend::Impl {
         buildBuiltin(unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit");
         buildBuiltin(ui, shaders::kMeshVertex, shaders::kUiFragment, "UI");
         buildBuiltin(error, shaders::kMeshVertex, shaders::kErrorFragment, "error");
+        buildBuiltin(skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy");
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -230,6 +232,11 @@ struct GlesBackend::Impl {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (colorRb) glDeleteRenderbuffers(1, &colorRb);
         if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        if (skyFbo) glDeleteFramebuffers(1, &skyFbo);
+        if (skyTexture) glDeleteTextures(1, &skyTexture);
+        if (blitVao) glDeleteVertexArrays(1, &blitVao);
+        if (blitVbo) glDeleteBuffers(1, &blitVbo);
+        skyBlit.Release();
         standard.Release();
         unlit.Release();
         ui.Release();
@@ -692,7 +699,7 @@ struct GlesBackend::Impl {
         }
     }
 
-    void drawItems() {
+    void sortItems() {
         order.resize(items.size());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [this](std::uint32_t ia, std::uint32_t ib) {
@@ -708,49 +715,143 @@ struct GlesBackend::Impl {
             if (a.material != b.material) return a.material < b.material;
             return a.depth < b.depth;  // front to back
         });
-        Program* program = nullptr;
-        const Material* material = nullptr;
+    }
+
+    // The program and material last bound by drawItem; null: bind afresh.
+    Program* boundProgram = nullptr;
+    const Material* boundMaterial = nullptr;
+
+    void drawItem(const DrawItem& it) {
+        if (!it.program->valid()) return;
+        if (it.program != boundProgram) {
+            boundProgram = it.program;
+            glUseProgram(boundProgram->id());
+            ++stats.programBinds;
+            boundMaterial = nullptr;
+            if (boundProgram->viewStamp != viewStamp) setViewUniforms(*boundProgram);
+        }
+        Program& p = *boundProgram;
+        if (it.material != boundMaterial) {
+            boundMaterial = it.material;
+            bindMaterial(p, *boundMaterial);
+            ++stats.materialBinds;
+        }
+        if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        if (p.normalMatrix >= 0) {
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+        }
+        if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(it.color));
+        if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
+        if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
+        if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
+        if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
+        setBlend(it.blend);
+        setDepthWrite(it.depthWrite);
+        setCull(it.cull);
+        setFrontClockwise(!it.mirrored);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += it.mesh->indexCount / 3;
+        if (softwareRasterizer) {
+            trianglesSinceFlush += it.mesh->indexCount / 3;
+            if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
+                glFlush();
+                trianglesSinceFlush = 0;
+            }
+        }
+    }
+
+    // ---- the sky at a lower resolution ----------------------------------------------------
+    //
+    // A sky's shader is by far the dearest per pixel (scattering and cloud noise) and changes
+    // slowly across the screen, so it may be worked out for fewer pixels: into a smaller picture
+    // first, which is then spread over the camera's view wherever nothing nearer stands (on the
+    // far plane, depth-tested), so the edges of what stands against the sky stay sharp.
+
+    GLuint skyFbo = 0, skyTexture = 0;
+    int skyW = 0, skyH = 0;
+    GLuint blitVao = 0, blitVbo = 0;
+    Program skyBlit;
+
+    struct Viewport {
+        GLuint framebuffer;
+        int x, y, w, h;
+    };
+
+    void drawSkyLow(const Viewport& vp, int sw, int sh) {
+        if (!skyFbo) {
+            glGenFramebuffers(1, &skyFbo);
+            glGenTextures(1, &skyTexture);
+        }
+        if (sw != skyW || sh != skyH) {
+            bindTexture(0, skyTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture, 0);
+            skyW = sw;
+            skyH = sh;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+        glViewport(0, 0, sw, sh);
+        glScissor(0, 0, sw, sh);
+        glDisable(GL_DEPTH_TEST);
+        for (std::uint32_t idx : order)
+            if (items[idx].queue == kSkyQueue) drawItem(items[idx]);
+        glEnable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
+        glViewport(vp.x, vp.y, vp.w, vp.h);
+        glScissor(vp.x, vp.y, vp.w, vp.h);
+    }
+
+    void compositeSky() {
+        if (!skyBlit.valid()) return;
+        if (!blitVao) {
+            const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+            glGenVertexArrays(1, &blitVao);
+            glGenBuffers(1, &blitVbo);
+            glBindVertexArray(blitVao);
+            glBindBuffer(GL_ARRAY_BUFFER, blitVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        }
+        glUseProgram(skyBlit.id());
+        ++stats.programBinds;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
+        bindTexture(0, skyTexture);
+        setBlend(false);
+        setDepthWrite(false);
+        setCull(false);
+        glBindVertexArray(blitVao);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++stats.drawCalls;
+    }
+
+    void drawItems(const Viewport& vp) {
+        sortItems();
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
+        const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
+        const int sw = std::max(1, int(std::ceil(float(vp.w) * share))), sh = std::max(1, int(std::ceil(float(vp.h) * share)));
+        bool lowSky = (sw < vp.w || sh < vp.h) && skyBlit.valid() &&
+                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
+        if (lowSky) drawSkyLow(vp, sw, sh);
+        bool composited = false;
         for (std::uint32_t idx : order) {
             const DrawItem& it = items[idx];
-            if (!it.program->valid()) continue;
-            if (it.program != program) {
-                program = it.program;
-                glUseProgram(program->id());
-                ++stats.programBinds;
-                material = nullptr;
-                if (program->viewStamp != viewStamp) setViewUniforms(*program);
+            if (lowSky && it.queue == kSkyQueue) {
+                if (!composited) compositeSky();
+                composited = true;
+                continue;
             }
-            if (it.material != material) {
-                material = it.material;
-                bindMaterial(*program, *material);
-                ++stats.materialBinds;
-            }
-            Program& p = *program;
-            if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-            if (p.normalMatrix >= 0) {
-                glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-            }
-            if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(it.color));
-            if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
-            if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
-            if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
-            if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
-            setBlend(it.blend);
-            setDepthWrite(it.depthWrite);
-            setCull(it.cull);
-            setFrontClockwise(!it.mirrored);
-            glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
-            ++stats.drawCalls;
-            stats.triangles += it.mesh->indexCount / 3;
-            if (softwareRasterizer) {
-                trianglesSinceFlush += it.mesh->indexCount / 3;
-                if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
-                    glFlush();
-                    trianglesSinceFlush = 0;
-                }
-            }
+            drawItem(it);
         }
         glBindVertexArray(0);
     }
@@ -788,7 +889,7 @@ struct GlesBackend::Impl {
         ++viewStamp;
         Frustum frustum(projection * view);
         collectItems(cam, frustum, cam.transform()->forward());
-        drawItems();
+        drawItems({currentFramebuffer, x0, y0, pw, ph});
     }
 
     void drawOverlays(int w, int h) {
@@ -879,6 +980,7 @@ struct GlesBackend::Impl {
         const bool scaled = sw != w || sh != h;
         if (scaled) bindOwnFramebuffer(sw, sh);
         else bindTarget(w, h);
+        currentFramebuffer = scaled || target == Target::Offscreen ? fbo : 0;
         // Everything this frame sets is set here, so other GL users between frames cannot leak in.
         blendOn = depthWriteOn = cullOn = frontCw = -1;
         glEnable(GL_DEPTH_TEST);
