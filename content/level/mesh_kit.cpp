@@ -214,8 +214,16 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> me
                                std::shared_ptr<engine::Material> material, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    // Merged scenery is never read back: the renderer's copy is the only one kept.
-    if (mesh) mesh->keepCpuCopy = false;
+    // Merged scenery is never read back: the renderer's copy is the only one kept. Until it is
+    // drawn the arrays hold no more than they need (they grew by doubling while it was built).
+    if (mesh) {
+        mesh->keepCpuCopy = false;
+        mesh->positions.shrink_to_fit();
+        mesh->normals.shrink_to_fit();
+        mesh->uvs.shrink_to_fit();
+        mesh->colors.shrink_to_fit();
+        mesh->indices.shrink_to_fit();
+    }
     r->mesh = std::move(mesh);
     r->material = std::move(material);
     return go;

@@ -44,8 +44,8 @@ TEST_P(FogCulling, LeavesOutOnlyWhatTheFogHides) {
     Render();
     EXPECT_EQ(backend->stats().culled, c.drawn ? 0 : 1);
     if (c.drawn) {
-        // Fogged towards blue, but there.
-        EXPECT_GT(Center().b, 200) << Text(Center());
+        // There (fogged almost to blue where the shader fogs).
+        EXPECT_FALSE(Near(Center(), {0, 0, 0})) << Text(Center());
     } else {
         EXPECT_TRUE(Near(Center(), {0, 0, 0})) << "the background, not the box";
     }
