@@ -27,6 +27,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
+#include "game/progression/graphics_quality.h"
 
 namespace app {
 namespace {
@@ -52,6 +53,7 @@ bool Runtime::Init(const RunOptions& o) {
     SetDataFolder(o.dataDir.empty() ? DefaultDataFolder() : o.dataDir);
     Debug::OpenLogFile(DataFolder() + "/railrun.log");
     PlayerPrefs::Open(DataFolder() + "/prefs.db");
+    game::GraphicsQuality::ApplyStored();
 
     World::Get().Reset();
     Audio::Install(o.headless);

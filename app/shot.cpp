@@ -10,9 +10,9 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/modes.h"
+#include "app/scene_entry.h"
 #include "app/temp_data_folder.h"
 #include "content/level/level_builder.h"
-#include "content/level/level_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -23,8 +23,6 @@
 #include "engine/render/png_file.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
-#include "game/localization/language_handler.h"
-#include "game/localization/text_reader.h"
 
 namespace app {
 namespace {
@@ -138,16 +136,7 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     engine::Graphics::InstallFrameHook();
     // Only the last frame needs pixels.
     engine::Graphics::SetDrawEachFrame(false);
-    // A level is normally entered from the map, which leaves the level table behind for it.
-    if (content::IsLevelSceneName(a.scene)) {
-        content::PrepareLevelTable();
-        // ... and the loading screen before it leaves the language table read and a language
-        // handler that pushes the chosen language to the level's texts once it has loaded.
-        engine::GameObject::Create("TextReader")->AddComponent<game::Localization::TextReader>();
-        engine::GameObject* language = engine::GameObject::Create("LanguageHandler");
-        language->AddComponent<game::LanguageHandler>();
-        engine::DontDestroyOnLoad(language);
-    }
+    PrepareSceneEntry(a.scene);
     for (const auto& [key, value] : a.store) engine::PlayerPrefs::SetInt(key, value);
     engine::SceneManager::LoadScene(a.scene);
     if (a.autopilot) autopilot::SetEnabled(true);

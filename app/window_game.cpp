@@ -1,4 +1,4 @@
-// The game in a window: SDL2 with OpenGL ES 3, real time, vsync or Time::targetFrameRate.
+// The game in a window: SDL2 with OpenGL ES 3, real time, vsync and a frame cap.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -13,6 +13,7 @@
 #include "engine/render/gles/gles_backend.h"
 #include "engine/render/gles/sdl_window.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/time/frame_pacer.h"
 #include "engine/time/time.h"
 
 namespace app {
@@ -48,7 +49,11 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
     engine::Graphics::SetDrawEachFrame(true);
 
     engine::SceneManager::LoadScene(0);
-    Clock::time_point last = Clock::now(), nextFrame = last;
+    Clock::time_point last = Clock::now();
+    // The cap (graphics.maxFrameRate, 60 by default; 0: none) holds with vsync on too: where the
+    // display does not make swaps wait, nothing else would stop the loop spinning.
+    engine::FramePacer pacer;
+    const double capSetting = double(engine::Settings::GetFloat("graphics.maxFrameRate", 60));
     double elapsed = 0;
     while (window->PumpEvents()) {
         Clock::time_point now = Clock::now();
@@ -59,15 +64,9 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
         elapsed += dt;
         if (engine::Application::quitRequested() || (maxSeconds && elapsed >= *maxSeconds)) break;
 
-        // Without vsync the frame rate the game asked for paces the loop.
-        int fps = engine::Time::targetFrameRate();
-        if (!window->vsync() && fps > 0) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            nextFrame += period;
-            now = Clock::now();
-            if (nextFrame < now - period) nextFrame = now;  // fell behind: do not rush to catch up
-            std::this_thread::sleep_until(nextFrame);
-        }
+        pacer.SetCap(engine::FramePacer::EffectiveCap(capSetting, engine::Time::targetFrameRate(), window->refreshRate()));
+        const Clock::duration wait = pacer.WaitAfterFrame(Clock::now());
+        if (wait > Clock::duration(0)) std::this_thread::sleep_for(wait);
     }
 
     // Quitting reaches the game (OnApplicationQuit) while the window and its context still exist.

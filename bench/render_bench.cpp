@@ -1,23 +1,43 @@
-// Whole frames of the demo scene at 1280×800, drawn offscreen by the GLES backend (on a machine
-// without a GPU that is Mesa's software renderer). Targets: median frame ≤ 16.7 ms, peak resident
-// memory ≤ 150 MB; the run is marked as failed when either is missed.
+// Whole frames of the game's scenes at 1280×800, drawn offscreen by the GLES backend (on a machine
+// without a GPU that is Mesa's software renderer), with the built-in driver playing the levels.
+// Each benchmark's time is the frame time (update, physics and drawing, up to glFinish); its
+// counters are the median, the 95th percentile and the peak resident memory while the scene ran.
+// The floor (clearing and one full-screen blended quad) runs in the same process, so a scene's
+// figures can be read as multiples of what this machine needs to put any picture on screen.
+//
+// Targets for every scene: median frame ≤ 16.7 ms, ≤ 5 × the floor, peak RSS ≤ 150 MB; a scene
+// that misses one is reported as an error. `--benchmark_filter=Level15` runs one scene alone
+// (its peak RSS then stands alone too).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/autopilot/autopilot.h"
+#include "app/runtime.h"
+#include "app/scene_entry.h"
+#include "content/level/level_builder.h"
 #include "content/scenes/demo_scene.h"
+#include "content/screens/level_selection_scene.h"
+#include "content/screens/menu_scene.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/backend.h"
+#include "engine/render/components.h"
 #include "engine/render/gles/gles_backend.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -39,65 +59,199 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr double kFrameTargetMs = 1000.0 / 60.0;
+constexpr double kFloorRatioTarget = 5;
 constexpr double kRssTargetMb = 150;
+constexpr double kFrameStep = 1.0 / 60.0;
+constexpr double kFastForwardStep = 0.2;  // the step autoplay drives at, undrawn
 
+double g_floorMedianMs = 0;  // the floor's median in this run (0 until it has run)
+
+// The process's peak resident memory since the last ResetPeakRss (VmHWM), in MB.
 double peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+// So each scene's peak is its own, not the largest scene's that ran before it (the heap first
+// hands back what the scenes before left free).
+void resetPeakRss() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_DemoSceneFrame(benchmark::State& state) {
-    std::string why;
-    std::unique_ptr<engine::GlesBackend> backend = engine::GlesBackend::CreateOffscreen(why);
+struct Session {
+    engine::GlesBackend* gles = nullptr;
+    std::filesystem::path data;
+    std::string error;
+};
+
+Session start() {
+    Session s;
+    s.data = std::filesystem::temp_directory_path() / ("railrun-render-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::GlesBackend> backend = engine::GlesBackend::CreateOffscreen(s.error);
     if (!backend) {
-        state.SkipWithError(("no offscreen OpenGL ES context: " + why).c_str());
-        return;
+        s.error = "no offscreen OpenGL ES context: " + s.error;
+        return s;
     }
-    engine::GlesBackend* gles = backend.get();
+    app::RunOptions o;
+    o.headless = true;  // no window and no sound; the frame step is the benchmark's
+    o.dataDir = s.data.string();
+    if (!app::Runtime::Init(o)) {
+        s.error = "the runtime could not start";
+        return s;
+    }
+    engine::Debug::SetEchoToStderr(false);
+    s.gles = backend.get();
     engine::Graphics::SetBackend(std::move(backend));
     engine::Graphics::InstallFrameHook();
-    engine::Graphics::SetDrawEachFrame(true);
     engine::Screen::SetSize(1280, 800);
-    engine::World::Get().Reset();
-    engine::SceneManager::ClearBuild();
-    engine::SceneManager::AddToBuild(content::kDemoScene, content::BuildDemoScene);
-    engine::SceneManager::LoadScene(content::kDemoScene);
-    for (int i = 0; i < 5; ++i) engine::World::Get().Frame(1.0 / 60);  // build, upload, compile
-    gles->Finish();
+    return s;
+}
 
+void stop(Session& s) {
+    app::autopilot::SetEnabled(false);
+    if (s.gles) app::Runtime::Shutdown();
+    engine::Graphics::SetBackend(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(s.data, ec);
+}
+
+// Times `frames` drawn frames and reports them; `frame` runs one.
+template <typename Frame>
+double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame frame) {
     std::vector<double> ms;
     ms.reserve(100000);
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        long before = g_allocations.load(std::memory_order_relaxed);
-        auto t0 = std::chrono::steady_clock::now();
-        engine::World::Get().Frame(1.0 / 60);
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
         gles->Finish();
-        auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++frames;
-        if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const double t = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.SetIterationTime(t / 1000.0);
+        if (ms.size() < ms.capacity()) ms.push_back(t);
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    const double rss = peakRssMb();
     state.counters["median_ms"] = median;
-    state.counters["peak_rss_MB"] = rss;
+    state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
-    state.counters["draw_calls"] = gles->stats().drawCalls;
-    state.counters["culled"] = gles->stats().culled;
+    const auto& st = gles->stats();
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["triangles"] = double(st.triangles);
+    state.counters["culled"] = st.culled;
     state.SetLabel(gles->rendererName());
+    return median;
+}
 
+// Clearing the screen and blending one quad over all of it: the least any frame costs here.
+// `frames` drawn and timed; `state` (when given) reports them as a benchmark.
+double runFloor(benchmark::State* state, int frames, std::string& error) {
     engine::World::Get().Reset();
-    engine::SceneManager::ClearBuild();
+    std::unique_ptr<engine::GlesBackend> backend = engine::GlesBackend::CreateOffscreen(error);
+    if (!backend) return 0;
+    engine::GlesBackend* gles = backend.get();
+    engine::Graphics::SetBackend(std::move(backend));
+    engine::Screen::SetSize(1280, 800);
+    engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+    const int overlay = engine::Graphics::AddOverlay({0, [](engine::DrawList2D& dl, int w, int h) {
+                                                          dl.AddRect({0, 0}, {float(w), float(h)}, {0.9f, 0.6f, 0.2f, 0.5f});
+                                                      }});
+    for (int i = 0; i < 5; ++i) gles->RenderFrame(1280, 800);
+    gles->Finish();
+    double median = 0;
+    if (state) {
+        median = timeFrames(*state, gles, [gles] { gles->RenderFrame(1280, 800); });
+    } else {
+        std::vector<double> ms;
+        for (int i = 0; i < frames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            gles->RenderFrame(1280, 800);
+            gles->Finish();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        median = ms[ms.size() / 2];
+    }
+    engine::Graphics::RemoveOverlay(overlay);
+    engine::World::Get().Reset();
     engine::Graphics::SetBackend(nullptr);
-    if (median > kFrameTargetMs || rss > kRssTargetMb)
-        state.SkipWithError(("over target: median " + std::to_string(median) + " ms, peak " + std::to_string(rss) +
-                             " MB")
+    return median;
+}
+
+void BM_Floor(benchmark::State& state) {
+    resetPeakRss();
+    std::string why;
+    g_floorMedianMs = runFloor(&state, 0, why);
+    if (g_floorMedianMs <= 0) state.SkipWithError(("no offscreen OpenGL ES context: " + why).c_str());
+}
+
+// A scene as a player meets it: loaded directly, the built-in driver playing, `warmSeconds` of
+// play run undrawn first (a level's middle, not its start), then timed frames.
+void BM_Scene(benchmark::State& state, const std::string& scene, double warmSeconds) {
+    // A filtered run (one scene alone) still measures its floor first.
+    if (g_floorMedianMs <= 0) {
+        std::string why;
+        g_floorMedianMs = runFloor(nullptr, 200, why);
+    }
+    resetPeakRss();
+    Session s = start();
+    if (!s.gles) {
+        state.SkipWithError(s.error.c_str());
+        stop(s);
+        return;
+    }
+    if (engine::SceneManager::BuildIndexOf(scene) < 0) content::AddLevelScenes();
+    if (engine::SceneManager::BuildIndexOf(scene) < 0) {
+        state.SkipWithError(("no scene " + scene).c_str());
+        stop(s);
+        return;
+    }
+    app::PrepareSceneEntry(scene);
+    engine::SceneManager::LoadScene(scene);
+    app::autopilot::SetEnabled(true);
+    engine::Graphics::SetDrawEachFrame(false);
+    const double until = engine::Time::time() + warmSeconds;
+    while (engine::Time::time() < until) engine::World::Get().Frame(kFastForwardStep);
+    engine::Graphics::SetDrawEachFrame(true);
+    engine::Screen::SetSize(1280, 800);
+    for (int i = 0; i < 10; ++i) engine::World::Get().Frame(kFrameStep);  // upload, compile
+    s.gles->Finish();
+    const std::string active = engine::SceneManager::GetActiveScene().name;
+
+    const double median = timeFrames(state, s.gles, [] { engine::World::Get().Frame(kFrameStep); });
+    const double rss = peakRssMb();
+    stop(s);
+
+    if (active != scene) {
+        state.SkipWithError(("the scene left for " + active + " before the timed frames").c_str());
+        return;
+    }
+    const double ratio = g_floorMedianMs > 0 ? median / g_floorMedianMs : 0;
+    state.counters["x_floor"] = ratio;
+    if (median > kFrameTargetMs || rss > kRssTargetMb || ratio > kFloorRatioTarget)
+        state.SkipWithError(("over target: median " + std::to_string(median) + " ms (" + std::to_string(ratio) +
+                             " x the floor), peak " + std::to_string(rss) + " MB")
                                 .c_str());
 }
-// A fixed count: the scene is built once per run, and the median wants many frames.
-BENCHMARK(BM_DemoSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+
+// Fixed counts: a scene is built once per benchmark, and the percentiles want many frames.
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Scene, Demo, content::kDemoScene, 1.0)
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Scene, Menu, content::kMenuScene, 2.0)
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Scene, LevelSelection, content::kLevelSelectionScene, 2.0)
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Scene, Level1, content::LevelSceneName(1), 60.0)
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Scene, Level15, content::LevelSceneName(15), 400.0)
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
 
 }  // namespace

@@ -111,10 +111,11 @@ void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall
     AddBox(m, t, {-0.5f, 0, l / 2}, {0.5f, std::min(2.1f, h * 0.75f), l / 2 + 0.05f}, door);
 }
 
-void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage) {
+void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) {
     const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
     float s = rng.range(0.8f, 1.4f);
-    // Trunks are thin cones: their ends are hidden in the crown and the ground.
+    // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
+    // is the crown's outline alone, at a quarter of the triangles.
     if (rng.next() < 0.55f) {
         // Evergreens keep most of their green through the seasons.
         vec4 green = vec4(rng.range(0.10f, 0.16f), rng.range(0.28f, 0.36f), rng.range(0.12f, 0.18f), 1) *
@@ -125,11 +126,14 @@ void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage) {
             AddShape(m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
                      green * (1.0f + 0.15f * k));
         }
+        // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
+        if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), green * 1.07f);
     } else {
         vec4 green = vec4(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1) * foliage;
         AddShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
         AddShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
+        if (far) AddShape(*far, engine::Meshes::Sphere(2.6f * s, 2, 5), crown, green);
     }
 }
 
@@ -210,6 +214,16 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> me
                                std::shared_ptr<engine::Material> material, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* r = go->AddComponent<engine::MeshRenderer>();
+    // Merged scenery is never read back: the renderer's copy is the only one kept. Until it is
+    // drawn the arrays hold no more than they need (they grew by doubling while it was built).
+    if (mesh) {
+        mesh->keepCpuCopy = false;
+        mesh->positions.shrink_to_fit();
+        mesh->normals.shrink_to_fit();
+        mesh->uvs.shrink_to_fit();
+        mesh->colors.shrink_to_fit();
+        mesh->indices.shrink_to_fit();
+    }
     r->mesh = std::move(mesh);
     r->material = std::move(material);
     return go;

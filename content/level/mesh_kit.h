@@ -40,8 +40,9 @@ void AddShape(Mesh& m, const std::shared_ptr<Mesh>& shape, const mat4& t, vec4 c
 // A gable roof over a w x l footprint centred on `base` (eaves at base.y), ridge along z.
 void AddRoof(Mesh& m, const mat4& t, vec3 base, float w, float l, float rise, vec4 color, vec4 gable);
 void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall, vec4 roof);
-// `foliage` multiplies the crown's colour (the season).
-void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage = vec4(1.0f));
+// `foliage` multiplies the crown's colour (the season); `far`, when given, takes a simpler
+// stand-in of the same tree for a distance.
+void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage = vec4(1.0f), Mesh* far = nullptr);
 
 mat4 At(vec3 p);
 mat4 At(vec3 p, float yawDegrees);

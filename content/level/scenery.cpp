@@ -13,6 +13,14 @@ using namespace kit;
 namespace {
 // Beyond this the ground no longer cares how far the line is.
 constexpr float kFar = 600;
+// Where a wood's cell gives way to its far stand-in, and a stretch of track to its stand-ins
+// without sleepers and then without rails (at the default quality).
+constexpr float kFarTreeDistance = 130;
+constexpr float kFarSleepersDistance = 120;
+constexpr float kFarRailsDistance = 300;
+// Scenery strung along the line is merged in stretches of this length, so what is behind the
+// camera or lost in the fog is left out stretch by stretch.
+constexpr float kStretch = 300;
 }  // namespace
 
 LineDistance::LineDistance(const std::vector<std::vector<LinePoint>>& lines, float cell) : cell_(cell) {
@@ -132,7 +140,12 @@ void buildTrack(const Route& route, const Palette& pal) {
             auto m = std::make_shared<Mesh>();
             m->name = "TrackChunk";
             Sweep(*m, chunk, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
+            // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them out.
+            auto bed = std::make_shared<Mesh>(*m);
+            bed->name = "FarTrackChunk";
             for (float side : {-halfGauge, halfGauge}) Sweep(*m, chunk, side, rail, {steel, head, steel, steel});
+            auto railed = std::make_shared<Mesh>(*m);
+            railed->name = "FarTrackChunk";
             const float start = chunk.front().distance, end = chunk.back().distance;
             size_t seg = 0;
             for (float d = std::ceil(start / 0.65f) * 0.65f; d < end; d += 0.65f) {
@@ -154,7 +167,9 @@ void buildTrack(const Route& route, const Palette& pal) {
                 AddFace(*m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)},
                         inside, c * 0.85f);
             }
-            MeshObject("Chunk", m, pal.gravel, root->transform());
+            auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
+            r->lods = {{kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
+            railed->keepCpuCopy = bed->keepCpuCopy = false;
         }
     }
 }
@@ -169,20 +184,26 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             if (near.At({cx + cell / 2, cz + cell / 2}) > 450) continue;
             auto m = std::make_shared<Mesh>();
             m->name = "Trees";
+            auto far = std::make_shared<Mesh>();
+            far->name = "FarTrees";
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f));
+                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f),
+                        far.get());
             }
-            if (!m->indices.empty()) MeshObject("Cell", m, pal.painted, root->transform());
+            if (m->indices.empty()) continue;
+            auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
+            // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
+            r->lods.push_back({kFarTreeDistance, far});
+            far->keepCpuCopy = false;
         }
 }
 
 void buildVillages(const SceneryData& s, const Route& route, const Ground& g, const LineDistance& near, const Palette& pal) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Houses";
+    engine::GameObject* root = engine::GameObject::Create("Village");
     Rng rng{std::uint32_t(42 + s.seed * 17)};
     const vec4 walls[] = {{0.90f, 0.86f, 0.76f, 1}, {0.82f, 0.74f, 0.62f, 1}, {0.93f, 0.92f, 0.88f, 1}, {0.70f, 0.52f, 0.40f, 1}};
     const vec4 roofs[] = {{0.55f, 0.22f, 0.16f, 1}, {0.32f, 0.30f, 0.32f, 1}, {0.62f, 0.30f, 0.18f, 1}};
@@ -193,41 +214,54 @@ void buildVillages(const SceneryData& s, const Route& route, const Ground& g, co
         const float side = (v % 2) ? -1.0f : 1.0f;
         const vec3 c3 = p.position + p.right * (side * rng.range(70, 140));
         const vec2 c(c3.x, c3.z);
+        auto m = std::make_shared<Mesh>();
+        m->name = "Houses";
         for (int i = 0; i < 7; ++i) {
             vec2 q = c + vec2(rng.range(-40, 40), rng.range(-40, 40));
             if (near.At(q) < 28) continue;
             float w = rng.range(5, 8), l = rng.range(7, 11), h = rng.range(3, 5.5f);
             AddHouse(*m, {q.x, g.HeightAt(q.x, q.y), q.y}, rng.range(-30, 30), w, l, h, walls[i % 4], roofs[(i + 1) % 3]);
         }
+        if (!m->indices.empty()) MeshObject("Houses", m, pal.painted, root->transform());
     }
-    MeshObject("Village", m, pal.painted, nullptr);
 }
 
 // Telegraph poles down the left of the route and bushes scattered near the line.
 void buildLineside(const SceneryData& s, const Route& route, const Ground& g, const LineDistance& near, const Palette& pal) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Lineside";
+    std::vector<std::shared_ptr<Mesh>> stretches(size_t(route.length() / kStretch) + 1);
+    auto stretch = [&](float along) -> Mesh& {
+        auto& m = stretches[std::min(stretches.size() - 1, size_t(std::max(along, 0.0f) / kStretch))];
+        if (!m) {
+            m = std::make_shared<Mesh>();
+            m->name = "Lineside";
+        }
+        return *m;
+    };
     const vec4 wood(0.30f, 0.24f, 0.18f, 1), bush(0.20f, 0.36f, 0.14f, 1);
     for (float d = 10; d < route.length(); d += 44) {
+        Mesh& m = stretch(d);
         const engine::TrackPose p = route.PoseAt(d);
         vec3 base = p.position - p.right * 6.0f;
         base.y = g.HeightAt(base.x, base.z);
         float yaw = glm::degrees(std::atan2(p.forward.x, p.forward.z));
-        AddShape(*m, engine::Meshes::Cylinder(0.11f, 7.5f, 6), At(base + vec3(0, 3.5f, 0)), wood);
-        AddBox(*m, At(base, yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
+        AddShape(m, engine::Meshes::Cylinder(0.11f, 7.5f, 6), At(base + vec3(0, 3.5f, 0)), wood);
+        AddBox(m, At(base, yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
     }
     Rng rng{std::uint32_t(99 + s.seed)};
     for (int i = 0; i < int(route.length() / 12); ++i) {
-        const engine::TrackPose p = route.PoseAt(rng.range(0, route.length()));
+        const float along = rng.range(0, route.length());
+        const engine::TrackPose p = route.PoseAt(along);
         float side = rng.next() < 0.5f ? -1.0f : 1.0f, off = rng.range(12, 40);
         vec3 pos = p.position + p.right * (side * off) + p.forward * rng.range(-2, 2);
         if (near.At({pos.x, pos.z}) < 10) continue;
         pos.y = g.HeightAt(pos.x, pos.z);
         float r = rng.range(0.6f, 1.5f);
         mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
-        AddShape(*m, engine::Meshes::Sphere(r, 3, 6), t, bush * rng.range(0.8f, 1.25f));
+        AddShape(stretch(along), engine::Meshes::Sphere(r, 3, 6), t, bush * rng.range(0.8f, 1.25f));
     }
-    MeshObject("Lineside", m, pal.painted, nullptr);
+    engine::GameObject* root = engine::GameObject::Create("Lineside");
+    for (const auto& m : stretches)
+        if (m && !m->indices.empty()) MeshObject("Stretch", m, pal.painted, root->transform());
 }
 
 }  // namespace

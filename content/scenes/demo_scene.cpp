@@ -531,7 +531,7 @@ out vec4 v_color;
 void main() {
     v_color = a_color;
     vec4 clip = u_projection * vec4(mat3(u_view) * a_position, 0.0);
-    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+    gl_Position = clip.xyww;
 })",
                                      R"(#version 300 es
 precision mediump float;

@@ -11,6 +11,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "game/localization/select_language_handler.h"
+#include "game/progression/graphics_quality.h"
 #include "game/progression/daily_bonus_script.h"
 #include "game/progression/menu.h"
 #include "game/progression/mute.h"
@@ -34,7 +35,7 @@ engine::AudioSource* clickSource(GameObject* go, const std::string& clip) {
 // The sound switch: its face follows the switch's "mute" parameter.
 void soundSwitch(GameObject* parent, GameObject* menuObj) {
     (void)menuObj;
-    engine::Button* b = BadgeButton("taggleMute", parent, {0.5f, 0.5f}, {130, 60}, 96, art::SoundBadge(true));
+    engine::Button* b = BadgeButton("taggleMute", parent, {0.5f, 0.5f}, {130, 110}, 96, art::SoundBadge(true));
     GameObject* go = b->gameObject();
     auto* anim = go->AddComponent<engine::Animator>();
     engine::Handle<engine::Image> face = go->GetComponent<engine::Image>();
@@ -47,24 +48,15 @@ void soundSwitch(GameObject* parent, GameObject* menuObj) {
     b->onClick.AddCall(go, "taggleMute");
 }
 
-GameObject* settingsPanel(GameObject* canvas, GameObject* menu) {
-    GameObject* page = Fill("SettingsPanel", canvas);
-    Dim(page, 0.55f);
-    engine::Image* panel = Panel("SettingsBox", page, {0.5f, 0.5f}, {0, 0}, {720, 520}, kPanelBlue, true);
-    GameObject* p = panel->gameObject();
-    Label("SettingsTitle", p, {0.5f, 1}, {0, -55}, {500, 70}, 50, "SETTINGS", "SettingsTitle", kGold, true);
-    Label("SoundLabel", p, {0.5f, 0.5f}, {-160, 60}, {300, 60}, 34, "Sound", "SettingsSound", vec4(1), true);
-    soundSwitch(p, menu);
-    Label("LanguageLabel", p, {0.5f, 0.5f}, {-160, -60}, {300, 60}, 34, "Language", "SettingsLanguage", vec4(1), true);
-
-    engine::Image* box = Panel("LanguageDropdown", p, {0.5f, 0.5f}, {130, -60}, {260, 70},
-                                 vec4(0.92f, 0.94f, 1, 1), true);
+// A drop-down of the settings panel, right of its label at height `y`.
+engine::Dropdown* settingsDropdown(GameObject* p, const std::string& name, float y, const std::vector<std::string>& options) {
+    engine::Image* box = Panel(name + "Dropdown", p, {0.5f, 0.5f}, {130, y}, {260, 70}, vec4(0.92f, 0.94f, 1, 1), true);
     auto* dd = box->gameObject()->AddComponent<engine::Dropdown>();
     dd->targetGraphic = box;
-    engine::Text* caption = Label("LanguageCaption", box->gameObject(), {0.5f, 0.5f}, {-14, 0}, {210, 56}, 30, "ENGLISH", "",
+    engine::Text* caption = Label(name + "Caption", box->gameObject(), {0.5f, 0.5f}, {-14, 0}, {210, 56}, 30, options.front(), "",
                                   kInk, true);
     dd->captionText = caption;
-    dd->AddOptions({"ENGLISH", "HINDI", "SPANISH", "FRENCH"});
+    dd->AddOptions(options);
     dd->itemHeight = 64;
     dd->itemFontSize = 28;
     dd->listColor = vec4(0.92f, 0.94f, 1, 1);
@@ -72,9 +64,30 @@ GameObject* settingsPanel(GameObject* canvas, GameObject* menu) {
     dd->selectedItemColor = vec4(1.0f, 0.85f, 0.4f, 1);
     dd->itemTextColor = kInk;
     Picture("Arrow", box->gameObject(), {1, 0.5f}, {-26, 0}, {24, 24}, art::PlayArrow(), kInk)->transform()->SetLocalEulerAngles({0, 0, -90});
-    auto* select = box->gameObject()->AddComponent<game::SelectLanguageHandler>();
+    return dd;
+}
+
+GameObject* settingsPanel(GameObject* canvas, GameObject* menu) {
+    GameObject* page = Fill("SettingsPanel", canvas);
+    Dim(page, 0.55f);
+    engine::Image* panel = Panel("SettingsBox", page, {0.5f, 0.5f}, {0, 0}, {720, 600}, kPanelBlue, true);
+    GameObject* p = panel->gameObject();
+    Label("SettingsTitle", p, {0.5f, 1}, {0, -55}, {500, 70}, 50, "SETTINGS", "SettingsTitle", kGold, true);
+    Label("SoundLabel", p, {0.5f, 0.5f}, {-160, 110}, {300, 60}, 34, "Sound", "SettingsSound", vec4(1), true);
+    soundSwitch(p, menu);
+    Label("LanguageLabel", p, {0.5f, 0.5f}, {-160, 0}, {300, 60}, 34, "Language", "SettingsLanguage", vec4(1), true);
+    Label("GraphicsLabel", p, {0.5f, 0.5f}, {-160, -110}, {300, 60}, 34, "Graphics", "SettingsGraphics", vec4(1), true);
+
+    // The lower drop-down first: the language list opens over it, so it must come later.
+    engine::Dropdown* quality = settingsDropdown(p, "Graphics", -110, {"LOW", "MEDIUM", "HIGH"});
+    auto* choose = quality->gameObject()->AddComponent<game::GraphicsQuality>();
+    choose->dropDownListQuality = quality;
+    quality->onValueChanged.AddCall(quality->gameObject(), "SelectQuality");
+
+    engine::Dropdown* dd = settingsDropdown(p, "Language", 0, {"ENGLISH", "HINDI", "SPANISH", "FRENCH"});
+    auto* select = dd->gameObject()->AddComponent<game::SelectLanguageHandler>();
     select->dropDownListMultiLanguage = dd;
-    dd->onValueChanged.AddCall(box->gameObject(), "SelectLanguage");
+    dd->onValueChanged.AddCall(dd->gameObject(), "SelectLanguage");
 
     TextButton("CloseSettings", p, {0.5f, 0}, {0, 70}, {260, 76}, "BACK", "SettingsBack", kBlue)->onClick.AddCall(menu, "ShowSettings", false);
     page->SetActive(false);

@@ -25,7 +25,15 @@ nlohmann::json toJson(const JavaValue& v) {
     if (auto* l = std::get_if<long long>(&v)) return *l;
     if (auto* d = std::get_if<double>(&v)) return *d;
     if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* o = std::get_if<JavaObjectRef>(&v)) return *o ? "<" + (*o)->className() + ">" : nullptr;
+    if (auto* o = std::get_if<JavaObjectRef>(&v)) {
+        if (!*o) return nullptr;
+        // Appended piece by piece: `"<" + std::string&&` inserts at the front, which GCC 12 at -O3
+        // misreads as an overlapping copy (-Wrestrict).
+        std::string name = "<";
+        name += (*o)->className();
+        name += '>';
+        return name;
+    }
     return nullptr;
 }
 

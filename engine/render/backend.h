@@ -60,7 +60,12 @@ public:
     // from outside, as the meshes make them), blending (source alpha) for transparent() materials,
     // which are drawn after the opaque ones, back to front, without writing depth; the Background
     // queue does not write depth either (a sky never hides what comes after it), and is never left
-    // out for being outside the view (sky shaders draw around the eye wherever the object is).
+    // out for being outside the view (sky shaders draw around the eye wherever the object is). It
+    // is drawn after the opaque surfaces and before the transparent ones, depth-tested, so its
+    // shader runs only where nothing nearer stands: a sky puts its fragments on the far plane
+    // (gl_Position.z = gl_Position.w), which passes only where the frame is still empty.
+    // Surfaces whose shader fogs (reads u_fog) and that lie wholly where exponential-squared fog
+    // leaves under 1/512 of their colour are left out, as are those past the camera's far plane.
     // Textures keep their rows from the top, so t = 0 is a picture's top row; mesh uvs have v = 0 at
     // the bottom, and the built-in shaders sample at (u, 1 - v) after applying u_mainTexST.
     // The built-in names ("Standard", "Unlit", "UI") cannot be replaced; a registration under a

@@ -80,6 +80,14 @@ class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
     bool castShadows = false;
+    // Simpler stand-ins for a distance: from `distance` on (metres from the eye to the nearest
+    // point of `mesh`'s box, scaled by QualitySettings::lodBias) the renderer draws `mesh` of the
+    // farthest level reached instead; a null mesh draws nothing. In increasing distance.
+    struct Lod {
+        float distance = 0;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Lod> lods;
     Bounds bounds() const override;  // world-space box around the mesh
 };
 

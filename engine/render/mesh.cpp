@@ -6,6 +6,7 @@
 namespace engine {
 
 Bounds Mesh::bounds() const {
+    if (released_) return releasedBounds_;
     if (positions.empty()) return {};
     glm::vec3 lo = positions[0], hi = positions[0];
     for (auto& p : positions) {
@@ -13,6 +14,18 @@ Bounds Mesh::bounds() const {
         hi = glm::max(hi, p);
     }
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Mesh::ReleaseCpuData() {
+    if (released_) return;
+    releasedBounds_ = bounds();
+    released_ = true;
+    // swap, not clear: clear keeps the capacity.
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<glm::vec4>().swap(colors);
+    std::vector<std::uint32_t>().swap(indices);
 }
 
 void Mesh::RecalculateNormals() {

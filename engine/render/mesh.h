@@ -36,11 +36,21 @@ public:
     // Appends another mesh moved by `m` (content merges static scenery into few meshes).
     void Append(const Mesh& other, const glm::mat4& m);
 
+    // False for meshes nothing reads back (scenery): once a renderer holds the GPU copy it frees
+    // the arrays here with ReleaseCpuData. Collision and game code read what they need elsewhere.
+    bool keepCpuCopy = true;
+    // Frees the vertex and index arrays, keeping bounds(); the version stays, so a backend that
+    // has the mesh keeps drawing it (one that has not yet uploaded it draws nothing).
+    void ReleaseCpuData();
+    bool cpuDataReleased() const { return released_; }
+
     // A backend keeps its own GPU copy per mesh (ids belong to one GL context, and tests and
     // screenshots use several), refreshed when version() moves on.
 
 private:
     std::uint64_t version_ = 1;
+    bool released_ = false;
+    Bounds releasedBounds_;
 };
 
 namespace Meshes {

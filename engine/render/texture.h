@@ -32,6 +32,9 @@ public:
     bool LoadImageFile(const std::string& path);
     void Touch() { ++version_; }
     std::uint64_t version() const { return version_; }
+    // False for pictures nothing reads back: the renderer frees `pixels` once it has uploaded
+    // them (width and height stay).
+    bool keepCpuCopy = true;
 
     static std::shared_ptr<Texture> White();
 

@@ -2,31 +2,13 @@
 
 #include "engine/render/backend.h"
 
+#include <string>
+
 namespace game {
 
-const char* const kSkyVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-uniform mat4 u_view;
-uniform mat4 u_projection;
-out vec3 v_dir;
+namespace {
 
-void main() {
-    // The dome is drawn around the eye at the far plane, wherever its object stands: the sky is
-    // never nearer than the scene and never cut off by the far plane.
-    v_dir = a_position;
-    vec4 clip = u_projection * vec4(mat3(u_view) * normalize(a_position), 0.0);
-    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
-}
-)";
-
-const char* const kSkyFragmentShader = R"(#version 300 es
-precision highp float;
-precision highp int;
-
-in vec3 v_dir;
-out vec4 fragColor;
-
-uniform float u_time;
+const char* const kCommon = R"(uniform float u_time;
 uniform vec4 vBetaRayleigh;
 uniform vec4 BetaRayTheta;
 uniform vec4 vBetaMie;
@@ -53,7 +35,9 @@ const float kExposure = 1.0;
 const float kMieWeight = 0.06;
 const vec3 kNightGlow = vec3(0.006, 0.009, 0.02);
 
-float hash(vec2 p) {
+)";
+
+const char* const kNoise = R"(float hash(vec2 p) {
     uvec2 q = uvec2(ivec2(floor(p)));
     uint h = (q.x * 1597334673u) ^ (q.y * 3812015801u);
     h = (h ^ (h >> 16)) * 0x7feb352du;
@@ -86,7 +70,9 @@ float fbm(vec2 p) {
     return sum / 0.984375;
 }
 
-// Relative optical path of a view ray at height h = sine of its elevation; grows steeply but
+)";
+
+const char* const kLight = R"(// Relative optical path of a view ray at height h = sine of its elevation; grows steeply but
 // stays finite at the horizon.
 float airMass(float h) {
     float zenithDeg = degrees(acos(clamp(h, 0.0, 1.0)));
@@ -118,23 +104,71 @@ vec3 sunlightThroughAir(vec3 toSun) {
     return t / sqrt(max(max(t.r, max(t.g, t.b)), 0.05));
 }
 
-// One cloud layer on a plane `height` above the eye; x: cover 0..1, y: shade 0..1.
+)";
+
+const char* const kClouds = R"(// One cloud layer on a plane `height` above the eye; x: cover 0..1, y: shade 0..1.
 vec2 cloudLayer(vec3 dir, float height, float speed, vec2 wind, float scale, float seed, float cover) {
-    if (dir.y <= 0.0) return vec2(0.0);
+    // Thin towards the horizon, where the plane is seen edge on.
+    float fade = smoothstep(0.02, 0.3, dir.y);
+    // Where there is no cloud its shade is never seen: the noise is left out there (the sky
+    // shader's cost is mostly noise).
+    if (fade <= 0.0) return vec2(0.0);
     vec2 p = dir.xz / dir.y * height + g_vEyePt.xz * 0.05;
     p = p * scale + wind * (u_time * speed * 0.06) + vec2(seed, -seed);
     float n = fbm(p);
-    float density = smoothstep(cover, cover + 0.28, n);
-    // Thin towards the horizon, where the plane is seen edge on.
-    density *= smoothstep(0.02, 0.3, dir.y);
+    float density = smoothstep(cover, cover + 0.28, n) * fade;
+    if (density <= 0.0) return vec2(0.0);
     float shade = smoothstep(cover, cover + 0.5, fbm(p + vec2(0.35, 0.2)));
     return vec2(density, shade);
 }
 
+)";
+
+std::string vertexSource() {
+    // What depends only on the sun and the air is the same for every pixel: worked out once a
+    // vertex and handed on unchanged (flat).
+    return std::string(R"(#version 300 es
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec3 v_dir;
+flat out vec3 v_toSun;
+flat out vec3 v_sunLight;
+flat out vec3 v_lit;
+)") + kCommon + kLight + R"(
 void main() {
-    vec3 dir = normalize(v_dir);
+    // The dome is drawn around the eye on the far plane, wherever its object stands: the sky is
+    // never nearer than the scene, never cut off by the far plane, and drawn only where nothing
+    // nearer stands.
+    v_dir = a_position;
+    vec4 clip = u_projection * vec4(mat3(u_view) * normalize(a_position), 0.0);
+    gl_Position = clip.xyww;
     vec3 toSun = normalize(LightDir.xyz + vec3(0.0, 1e-6, 0.0));
     vec3 sunLight = g_vSunColor.rgb * sunlightThroughAir(toSun) * SunColorIntensity * kSunBrightness;
+    vec3 ambient = inscatter(vec3(0.0, 1.0, 0.0), toSun) * sunLight + kNightGlow;
+    v_toSun = toSun;
+    v_sunLight = sunLight;
+    v_lit = sunLight * 0.11 * (0.6 + 0.4 * max(toSun.y, 0.0)) + ambient * 0.9;
+}
+)";
+}
+
+std::string fragmentSource() {
+    return std::string(R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec3 v_dir;
+flat in vec3 v_toSun;
+flat in vec3 v_sunLight;
+flat in vec3 v_lit;
+out vec4 fragColor;
+)") + kCommon + kNoise + kLight + kClouds + R"(
+void main() {
+    vec3 dir = normalize(v_dir);
+    vec3 toSun = v_toSun;
+    vec3 sunLight = v_sunLight;
 
     vec3 sky = inscatter(dir, toSun) * sunLight + kNightGlow;
 
@@ -145,8 +179,7 @@ void main() {
     float disk = smoothstep(cos(radians(1.6)), cos(radians(1.2)), c);
     float glow = pow(max(c, 0.0), 400.0) * 0.6;
 
-    vec3 ambient = inscatter(vec3(0.0, 1.0, 0.0), toSun) * sunLight + kNightGlow;
-    vec3 lit = sunLight * 0.11 * (0.6 + 0.4 * max(toSun.y, 0.0)) + ambient * 0.9;
+    vec3 lit = v_lit;
     float silver = pow(max(c, 0.0), 8.0) * 0.6;
 
     vec2 high = cloudLayer(dir, plane_height2, cloudSpeed2, vec2(0.8, 0.6), 0.22, 31.7, 0.56);
@@ -164,6 +197,12 @@ void main() {
     fragColor = vec4(colour, 1.0);
 }
 )";
+}
+
+}  // namespace
+
+const std::string kSkyVertexShader = vertexSource();
+const std::string kSkyFragmentShader = fragmentSource();
 
 void RegisterSkyShader() {
     const engine::Graphics::ShaderSource* existing = engine::Graphics::FindShader("Sky");

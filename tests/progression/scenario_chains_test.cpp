@@ -31,6 +31,8 @@ const Chain kChains[] = {
     // A game controller alone: A claims the bonus, B opens the exit page, the d-pad moves the focus
     // between its buttons and back to Play, A presses.
     {"MenuWorkedWithAGamePad", {"menu_pad_focus.json"}},
+    // The graphics quality chosen in the settings is there again at the next start.
+    {"GraphicsQualityIsRememberedAtTheNextStart", {"menu_graphics_low.json", "menu_graphics_next_start.json"}},
     {"LoadingWithoutTargetOpensMenu", {"loading_default.json"}},
     {"LoadingFillsThenOpensTheLevel", {"loading_level.json"}},
     {"FirstRunFromBootToTheSecondLevel", {"flow_boot_to_second_level.json"}},

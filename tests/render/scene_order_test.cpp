@@ -134,7 +134,7 @@ uniform mat4 u_view;
 uniform mat4 u_projection;
 void main() {
     vec4 clip = u_projection * vec4(mat3(u_view) * normalize(a_position), 0.0);
-    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+    gl_Position = clip.xyww;
 })",
                                      R"(#version 300 es
 precision highp float;

@@ -104,5 +104,21 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
+const char* const kFarPlaneVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+out vec2 v_uv;
+void main() {
+    v_uv = a_position.xy * 0.5 + 0.5;
+    gl_Position = vec4(a_position.xy, 1.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_mainTex;
+out vec4 o_color;
+void main() { o_color = texture(u_mainTex, v_uv); }
+)";
 
 }  // namespace engine::gles::shaders

@@ -8,5 +8,8 @@ extern const char* const kLitVertex;        // Standard: the sun, ambient light
 extern const char* const kSurfaceFragment;  // Standard and Unlit: texture and fog
 extern const char* const kUiFragment;
 extern const char* const kErrorFragment;    // magenta: a shader that is missing or does not compile
+// A picture spread over the viewport on the far plane (a sky drawn at a lower resolution).
+extern const char* const kFarPlaneVertex;
+extern const char* const kCopyFragment;
 
 }  // namespace engine::gles::shaders

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtc/packing.hpp>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -15,6 +16,7 @@
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
 #include "engine/render/gles/gl_program.h"
+#include "engine/render/quality_settings.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ using gles::Program;
 namespace shaders = gles::shaders;
 
 constexpr int kTransparentQueue = int(RenderQueue::Transparent);
+constexpr int kSkyQueue = kTransparentQueue - 1;  // where the background queue is drawn
 constexpr int kMaxTextureUnits = 16;
 // Cached GPU copies of meshes and textures that died are freed this often.
 constexpr std::uint64_t kSweepEveryFrames = 300;
@@ -31,16 +34,29 @@ constexpr std::uint64_t kSweepEveryFrames = 300;
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
 constexpr GLsizei kSoftwareFlushTriangles = 6000;
+constexpr size_t kKeptScratchVertices = 1 << 16;
 
 struct LocalBounds {
     glm::vec3 center{0.0f}, extents{0.0f};
 };
+
+// The GPU copy of a vertex: position as floats, the normal packed to 10 bits a component, uv
+// as floats and the colour as half floats (vertex colours may be brighter than 1): 32 bytes
+// where plain floats take 48.
+struct PackedVertex {
+    float pos[3];
+    std::uint32_t normal;
+    float uv[2];
+    std::uint16_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 32);
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     LocalBounds bounds;
     bool usable = false;
     bool reported = false;
@@ -100,6 +116,16 @@ struct Frustum {
     }
 };
 
+// How far a point is from the nearest point of a box (0 inside it).
+float distanceToBox(const glm::vec3& p, const glm::vec3& center, const glm::vec3& extents) {
+    return glm::length(glm::max(glm::abs(p - center) - extents, glm::vec3(0.0f)));
+}
+
+// Under exponential-squared fog a surface this many 1/density away shows less than 1/512 of its
+// own colour: under half a step of an 8-bit channel, so leaving it out changes no pixel's value
+// by more than rounding would. (sqrt(ln 512))
+constexpr float kFogHiddenDensityDistances = 2.4977f;
+
 void worldBox(const glm::mat4& m, const LocalBounds& b, glm::vec3& center, glm::vec3& extents) {
     center = glm::vec3(m * glm::vec4(b.center, 1.0f));
     glm::mat3 a(m);
@@ -138,7 +164,8 @@ struct GlesBackend::Impl {
     std::vector<TextEntry> texts;
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
-    std::vector<float> vertexScratch;
+    std::vector<PackedVertex> vertexScratch;
+    std::vector<std::uint16_t> indexScratch;
     std::vector<std::uint8_t> rowScratch;
     const Light* sun = nullptr;
 
@@ -149,6 +176,8 @@ struct GlesBackend::Impl {
     unsigned viewStamp = 0;
     glm::mat4 view{1.0f}, projection{1.0f};
     glm::vec3 cameraPos{0.0f};
+    float fogCullDistance = 0;  // 0: none this camera
+    GLuint currentFramebuffer = 0;  // what the cameras draw into this frame
 
     std::uint64_t frame = 0;
     FrameStats stats;
@@ -165,6 +194,7 @@ struct GlesBackend::Impl {
         buildBuiltin(unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit");
         buildBuiltin(ui, shaders::kMeshVertex, shaders::kUiFragment, "UI");
         buildBuiltin(error, shaders::kMeshVertex, shaders::kErrorFragment, "error");
+        buildBuiltin(skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy");
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -202,6 +232,11 @@ struct GlesBackend::Impl {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (colorRb) glDeleteRenderbuffers(1, &colorRb);
         if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        if (skyFbo) glDeleteFramebuffers(1, &skyFbo);
+        if (skyTexture) glDeleteTextures(1, &skyTexture);
+        if (blitVao) glDeleteVertexArrays(1, &blitVao);
+        if (blitVbo) glDeleteBuffers(1, &blitVbo);
+        skyBlit.Release();
         standard.Release();
         unlit.Release();
         ui.Release();
@@ -269,8 +304,10 @@ struct GlesBackend::Impl {
             g.version = 0;
             g.reported = false;
         }
-        if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps)
-            upload(g, *t);
+        if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps) {
+            if (!t->pixels.empty() || g.version != t->version()) upload(g, *t);
+            if (g.usable && !t->keepCpuCopy) std::vector<std::uint8_t>().swap(t->pixels);
+        }
         return g.usable ? g.id : white;
     }
 
@@ -318,9 +355,13 @@ struct GlesBackend::Impl {
             g.version = 0;
             g.reported = false;
         }
-        if (g.version != m->version()) upload(g, *m);
+        if (g.version != m->version()) {
+            upload(g, *m);
+            if (g.usable && !m->keepCpuCopy) m->ReleaseCpuData();
+        }
         return g.usable ? &g : nullptr;
     }
+
 
     void upload(GpuMesh& g, const Mesh& m) {
         g.version = m.version();
@@ -335,19 +376,27 @@ struct GlesBackend::Impl {
                 g.reported = true;
                 return;
             }
-        constexpr size_t kFloats = 12;  // position 3, normal 3, uv 2, colour 4
-        vertexScratch.resize(n * kFloats);
+        vertexScratch.resize(n);
         glm::vec3 lo = m.positions[0], hi = m.positions[0];
         for (size_t i = 0; i < n; ++i) {
-            float* v = &vertexScratch[i * kFloats];
+            PackedVertex& v = vertexScratch[i];
             const glm::vec3& p = m.positions[i];
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-            glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-            glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
-            glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-            const float all[kFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-            std::copy(all, all + kFloats, v);
+            const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+            const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
+            const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+            v.pos[0] = p.x;
+            v.pos[1] = p.y;
+            v.pos[2] = p.z;
+            v.normal = glm::packSnorm3x10_1x2(glm::vec4(glm::clamp(nn, -1.0f, 1.0f), 0.0f));
+            v.uv[0] = uv.x;
+            v.uv[1] = uv.y;
+            const glm::uvec2 half = glm::uvec2(glm::packHalf2x16(glm::vec2(c.r, c.g)), glm::packHalf2x16(glm::vec2(c.b, c.a)));
+            v.color[0] = std::uint16_t(half.x & 0xFFFFu);
+            v.color[1] = std::uint16_t(half.x >> 16);
+            v.color[2] = std::uint16_t(half.y & 0xFFFFu);
+            v.color[3] = std::uint16_t(half.y >> 16);
         }
         g.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
         if (!g.vao) {
@@ -357,26 +406,41 @@ struct GlesBackend::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const GLsizei stride = GLsizei(kFloats * sizeof(float));
-            const GLint sizes[4] = {3, 3, 2, 4};
-            size_t offset = 0;
-            for (GLuint a = 0; a < 4; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-                offset += size_t(sizes[a]) * sizeof(float);
-            }
+            const GLsizei stride = sizeof(PackedVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, pos)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
         } else {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexScratch.size() * sizeof(float)), vertexScratch.data(),
-                     GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(PackedVertex)), vertexScratch.data(), GL_STATIC_DRAW);
+        const size_t count = m.indices.size() - m.indices.size() % 3;
+        if (n <= 0x10000) {
+            // Most meshes have fewer than 65,536 vertices: half the index memory.
+            indexScratch.resize(count);
+            for (size_t i = 0; i < count; ++i) indexScratch[i] = std::uint16_t(m.indices[i]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint16_t)), indexScratch.data(),
+                         GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint32_t)), m.indices.data(),
+                         GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_INT;
+        }
         glBindVertexArray(0);
-        g.indexCount = GLsizei(m.indices.size() - m.indices.size() % 3);
+        g.indexCount = GLsizei(count);
         g.usable = true;
         ++stats.uploads;
+        // Scratch space the size of one large mesh is not kept for the rest of the run.
+        if (vertexScratch.capacity() > kKeptScratchVertices) std::vector<PackedVertex>().swap(vertexScratch);
+        if (indexScratch.capacity() > kKeptScratchVertices) std::vector<std::uint16_t>().swap(indexScratch);
     }
 
     void sweep() {
@@ -430,6 +494,12 @@ struct GlesBackend::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
+        bindOwnFramebuffer(w, h);
+    }
+
+    // The backend's own colour and depth target: the whole frame offscreen, the 3D scene at a
+    // reduced resolution in a window.
+    void bindOwnFramebuffer(int w, int h) {
         if (!fbo) {
             glGenFramebuffers(1, &fbo);
             glGenRenderbuffers(1, &colorRb);
@@ -489,16 +559,21 @@ struct GlesBackend::Impl {
         glm::vec3 center, extents;
         worldBox(model, mesh->bounds, center, extents);
         // Skies are drawn around the eye by their shaders, wherever their objects stand.
-        if (mat.renderQueue != RenderQueue::Background && frustum.Outside(center, extents)) {
-            ++stats.culled;
-            return;
+        Program* program = programFor(mat.shader);
+        if (mat.renderQueue != RenderQueue::Background) {
+            // Only shaders that fog (they read u_fog) hide what the fog has swallowed.
+            if (frustum.Outside(center, extents) ||
+                (fogCullDistance > 0 && program->fog >= 0 && distanceToBox(cameraPos, center, extents) > fogCullDistance)) {
+                ++stats.culled;
+                return;
+            }
         }
         DrawItem it;
         it.model = model;
         it.color = color;
         it.texST = st;
         it.material = &mat;
-        it.program = programFor(mat.shader);
+        it.program = program;
         it.mesh = mesh;
         it.texture = texture && *texture ? texture : nullptr;
         it.depth = glm::dot(center - cameraPos, camFwd);
@@ -506,12 +581,26 @@ struct GlesBackend::Impl {
         it.blend = forceBlend || mat.transparent() || color.a < 1.0f;
         it.queue = it.blend ? std::max(int(mat.renderQueue), kTransparentQueue) : int(mat.renderQueue);
         it.sortingOrder = sortingOrder;
-        // The background (sky) never hides what is drawn after it.
+        // The background (sky) never hides what is drawn after it ...
         it.depthWrite = !it.blend && it.queue > int(RenderQueue::Background);
+        // ... and is drawn once the opaque surfaces are in, only where none of them stands.
+        if (!it.blend && it.queue <= int(RenderQueue::Background)) it.queue = kSkyQueue;
         it.cull = !doubleSided;
         it.mirrored = glm::determinant(glm::mat3(model)) < 0;
         it.alphaTexture = alphaTexture;
         items.push_back(it);
+    }
+
+    // The mesh `r` is drawn with at its distance from the eye; null: none.
+    GpuMesh* levelOfDetail(const MeshRenderer& r, const glm::mat4& world, GpuMesh* full) {
+        glm::vec3 center, extents;
+        worldBox(world, full->bounds, center, extents);
+        const float d = distanceToBox(cameraPos, center, extents) / std::max(QualitySettings::lodBias, 1e-3f);
+        const MeshRenderer::Lod* pick = nullptr;
+        for (const MeshRenderer::Lod& l : r.lods)
+            if (d >= l.distance) pick = &l;
+        if (!pick) return full;
+        return meshFor(pick->mesh);
     }
 
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
@@ -524,6 +613,10 @@ struct GlesBackend::Impl {
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
                 GpuMesh* mesh = meshFor(mr->mesh);
                 if (!mesh) continue;
+                if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
+                    ++stats.culled;
+                    continue;
+                }
                 const Material& mat = r->material ? *r->material : defaultMaterial;
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
@@ -606,7 +699,7 @@ struct GlesBackend::Impl {
         }
     }
 
-    void drawItems() {
+    void sortItems() {
         order.resize(items.size());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [this](std::uint32_t ia, std::uint32_t ib) {
@@ -622,48 +715,143 @@ struct GlesBackend::Impl {
             if (a.material != b.material) return a.material < b.material;
             return a.depth < b.depth;  // front to back
         });
-        Program* program = nullptr;
-        const Material* material = nullptr;
+    }
+
+    // The program and material last bound by drawItem; null: bind afresh.
+    Program* boundProgram = nullptr;
+    const Material* boundMaterial = nullptr;
+
+    void drawItem(const DrawItem& it) {
+        if (!it.program->valid()) return;
+        if (it.program != boundProgram) {
+            boundProgram = it.program;
+            glUseProgram(boundProgram->id());
+            ++stats.programBinds;
+            boundMaterial = nullptr;
+            if (boundProgram->viewStamp != viewStamp) setViewUniforms(*boundProgram);
+        }
+        Program& p = *boundProgram;
+        if (it.material != boundMaterial) {
+            boundMaterial = it.material;
+            bindMaterial(p, *boundMaterial);
+            ++stats.materialBinds;
+        }
+        if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        if (p.normalMatrix >= 0) {
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+        }
+        if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(it.color));
+        if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
+        if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
+        if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
+        if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
+        setBlend(it.blend);
+        setDepthWrite(it.depthWrite);
+        setCull(it.cull);
+        setFrontClockwise(!it.mirrored);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += it.mesh->indexCount / 3;
+        if (softwareRasterizer) {
+            trianglesSinceFlush += it.mesh->indexCount / 3;
+            if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
+                glFlush();
+                trianglesSinceFlush = 0;
+            }
+        }
+    }
+
+    // ---- the sky at a lower resolution ----------------------------------------------------
+    //
+    // A sky's shader is by far the dearest per pixel (scattering and cloud noise) and changes
+    // slowly across the screen, so it may be worked out for fewer pixels: into a smaller picture
+    // first, which is then spread over the camera's view wherever nothing nearer stands (on the
+    // far plane, depth-tested), so the edges of what stands against the sky stay sharp.
+
+    GLuint skyFbo = 0, skyTexture = 0;
+    int skyW = 0, skyH = 0;
+    GLuint blitVao = 0, blitVbo = 0;
+    Program skyBlit;
+
+    struct Viewport {
+        GLuint framebuffer;
+        int x, y, w, h;
+    };
+
+    void drawSkyLow(const Viewport& vp, int sw, int sh) {
+        if (!skyFbo) {
+            glGenFramebuffers(1, &skyFbo);
+            glGenTextures(1, &skyTexture);
+        }
+        if (sw != skyW || sh != skyH) {
+            bindTexture(0, skyTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture, 0);
+            skyW = sw;
+            skyH = sh;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+        glViewport(0, 0, sw, sh);
+        glScissor(0, 0, sw, sh);
+        glDisable(GL_DEPTH_TEST);
+        for (std::uint32_t idx : order)
+            if (items[idx].queue == kSkyQueue) drawItem(items[idx]);
+        glEnable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
+        glViewport(vp.x, vp.y, vp.w, vp.h);
+        glScissor(vp.x, vp.y, vp.w, vp.h);
+    }
+
+    void compositeSky() {
+        if (!skyBlit.valid()) return;
+        if (!blitVao) {
+            const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+            glGenVertexArrays(1, &blitVao);
+            glGenBuffers(1, &blitVbo);
+            glBindVertexArray(blitVao);
+            glBindBuffer(GL_ARRAY_BUFFER, blitVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        }
+        glUseProgram(skyBlit.id());
+        ++stats.programBinds;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
+        bindTexture(0, skyTexture);
+        setBlend(false);
+        setDepthWrite(false);
+        setCull(false);
+        glBindVertexArray(blitVao);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++stats.drawCalls;
+    }
+
+    void drawItems(const Viewport& vp) {
+        sortItems();
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
+        const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
+        const int sw = std::max(1, int(std::ceil(float(vp.w) * share))), sh = std::max(1, int(std::ceil(float(vp.h) * share)));
+        bool lowSky = (sw < vp.w || sh < vp.h) && skyBlit.valid() &&
+                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
+        if (lowSky) drawSkyLow(vp, sw, sh);
+        bool composited = false;
         for (std::uint32_t idx : order) {
             const DrawItem& it = items[idx];
-            if (!it.program->valid()) continue;
-            if (it.program != program) {
-                program = it.program;
-                glUseProgram(program->id());
-                ++stats.programBinds;
-                material = nullptr;
-                if (program->viewStamp != viewStamp) setViewUniforms(*program);
+            if (lowSky && it.queue == kSkyQueue) {
+                if (!composited) compositeSky();
+                composited = true;
+                continue;
             }
-            if (it.material != material) {
-                material = it.material;
-                bindMaterial(*program, *material);
-                ++stats.materialBinds;
-            }
-            Program& p = *program;
-            if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-            if (p.normalMatrix >= 0) {
-                glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-            }
-            if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(it.color));
-            if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
-            if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
-            if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
-            if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
-            setBlend(it.blend);
-            setDepthWrite(it.depthWrite);
-            setCull(it.cull);
-            setFrontClockwise(!it.mirrored);
-            glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            if (softwareRasterizer) {
-                trianglesSinceFlush += it.mesh->indexCount / 3;
-                if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
-                    glFlush();
-                    trianglesSinceFlush = 0;
-                }
-            }
+            drawItem(it);
         }
         glBindVertexArray(0);
     }
@@ -694,10 +882,14 @@ struct GlesBackend::Impl {
         view = cam.worldToCameraMatrix();
         projection = cam.projectionMatrix(float(pw) / float(ph));
         cameraPos = cam.transform()->position();
+        fogCullDistance = RenderSettings::fog && RenderSettings::fogDensity > 0 && !cam.orthographic
+                              ? kFogHiddenDensityDistances / RenderSettings::fogDensity *
+                                    std::clamp(QualitySettings::fogCullShare, 0.1f, 1.0f)
+                              : 0.0f;
         ++viewStamp;
         Frustum frustum(projection * view);
         collectItems(cam, frustum, cam.transform()->forward());
-        drawItems();
+        drawItems({currentFramebuffer, x0, y0, pw, ph});
     }
 
     void drawOverlays(int w, int h) {
@@ -782,7 +974,13 @@ struct GlesBackend::Impl {
         stats = {};
         if (w <= 0 || h <= 0) return;
         if (++frame % kSweepEveryFrames == 0) sweep();
-        bindTarget(w, h);
+        // A window may draw its 3D scene smaller and scale it up before the UI goes on top.
+        const float scale = target == Target::DefaultFramebuffer ? std::clamp(QualitySettings::resolutionScale, 0.25f, 1.0f) : 1.0f;
+        const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+        const bool scaled = sw != w || sh != h;
+        if (scaled) bindOwnFramebuffer(sw, sh);
+        else bindTarget(w, h);
+        currentFramebuffer = scaled || target == Target::Offscreen ? fbo : 0;
         // Everything this frame sets is set here, so other GL users between frames cannot leak in.
         blendOn = depthWriteOn = cullOn = frontCw = -1;
         glEnable(GL_DEPTH_TEST);
@@ -790,14 +988,23 @@ struct GlesBackend::Impl {
         glCullFace(GL_BACK);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
-        glViewport(0, 0, w, h);
-        glScissor(0, 0, w, h);
+        glViewport(0, 0, sw, sh);
+        glScissor(0, 0, sw, sh);
         setDepthWrite(true);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         gather();
-        for (Camera* cam : cameras) drawCamera(*cam, w, h);
+        for (Camera* cam : cameras) drawCamera(*cam, sw, sh);
+        if (scaled) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, w, h);
+        }
         drawOverlays(w, h);
         glDisable(GL_SCISSOR_TEST);
         lastW = w;

@@ -35,6 +35,7 @@ public:
     struct FrameStats {
         int cameras = 0;
         int drawCalls = 0;      // meshes, sprites and text; overlays counted apart
+        long triangles = 0;     // in those draws
         int overlayDraws = 0;
         int culled = 0;         // outside a camera's view
         int materialBinds = 0;  // material changes between consecutive draws

@@ -132,6 +132,13 @@ glm::ivec2 GameWindow::drawableSize() const {
     return {w, h};
 }
 
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void GameWindow::syncScreenSize() {
     glm::ivec2 d = drawableSize();
     if (d.x > 0 && d.y > 0) Screen::SetSize(d.x, d.y);

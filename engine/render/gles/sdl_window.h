@@ -45,6 +45,8 @@ public:
     bool PumpEvents();
     void SwapBuffers();
     bool vsync() const { return vsync_; }
+    // The refresh rate of the display the window is on, 0 when unknown.
+    int refreshRate() const;
     glm::ivec2 drawableSize() const;
 
 private:
