@@ -70,21 +70,6 @@ std::string parse(const std::vector<std::string>& args, AutoplayArgs& a) {
     return {};
 }
 
-// A private data folder for one run, removed afterwards.
-struct TempDataFolder {
-    std::string path;
-    TempDataFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "railrun-autoplay-XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) path = p;
-    }
-    ~TempDataFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-};
-
 const char* failName(game::FailType f) {
     switch (f) {
         case game::FailType::TimeOut: return "TimeOut";
@@ -170,17 +155,12 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     RunOptions run = options;
     // Without --data-dir the run plays on a folder of its own, never on the player's saved game.
     const TempDataFolder data(options.dataDir, "railrun-autoplay");
+    if (data.path().empty()) {
+        std::fprintf(stderr, "railrun autoplay: cannot make a temporary data folder\n");
+        return 2;
+    }
     run.dataDir = data.path();
     run.headless = true;
-    // Never the player's own saved game: without --data-dir the run gets a folder of its own.
-    TempDataFolder temp;
-    if (run.dataDir.empty()) {
-        if (temp.path.empty()) {
-            std::fprintf(stderr, "railrun autoplay: cannot make a temporary data folder\n");
-            return 2;
-        }
-        run.dataDir = temp.path;
-    }
     if (!Runtime::Init(run)) return 2;
     const std::string scene = content::LevelSceneName(a.level);
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {
