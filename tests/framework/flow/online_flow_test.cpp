@@ -256,9 +256,10 @@ TEST_F(OnlineFlow, EveryServiceAnsweringOnItsWorkerThread) {
     EXPECT_EQ(status, 0) << readText(dir / "out.txt");
     bool shared = false, twitter = false;
     for (const json& e : r["sdk"]) shared |= e.value("service", "") == "facebook" && e.value("op", "") == "ShareLink";
-    for (const json& t : r["toasts"]) twitter |= t.value("text", "") == "Twitter App Not Installed";
+    for (const json& n : r["native"])
+        twitter |= n.value("method", "") == "nativeShare" && !n["args"].empty() && n["args"][0] == "com.twitter.android";
     EXPECT_TRUE(shared) << r["sdk"].dump();
-    EXPECT_TRUE(twitter) << r["toasts"].dump();
+    EXPECT_TRUE(twitter) << r["native"].dump();
     EXPECT_EQ(r.value("scene", ""), "Menu");
 }
 
