@@ -57,6 +57,8 @@ const Halvex* HouseAd() {
 
 void MenuAdHandler_Halvex::Awake() { Instance = this; }
 
+void MenuAdHandler_Halvex::OnDestroy() { Instance.KeepCopyOf(this); }
+
 void MenuAdHandler_Halvex::Start() {
     if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) LoadMenuAd();
     else LoadGameScene();

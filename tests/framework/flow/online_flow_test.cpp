@@ -112,6 +112,11 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
     ASSERT_GE(p.size(), startup.size());
     EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + long(startup.size())), startup);
     for (const json& q : r["requests"]) EXPECT_EQ(q.value("status", 0), 200) << q.dump();
+    // The packaged house-ad link is a path, so the picture comes from this server's own port.
+    bool fromThisServer = false;
+    for (const json& q : r["requests"])
+        fromThisServer |= q.value("url", "") == "http://127.0.0.1:" + std::to_string(port) + "/housead/landscape.png";
+    EXPECT_TRUE(fromThisServer) << r["requests"].dump(1);
 
     std::vector<std::string> scenes;
     for (const json& s : r["scenes"]) scenes.push_back(s.value("name", ""));
@@ -142,6 +147,7 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
         EXPECT_TRUE(r["fields"].contains(cls)) << cls;
     EXPECT_EQ(r["fields"]["GameDataHandler"].value("hasRecord", false), true);
     EXPECT_EQ(r["fields"]["HalvexLibHandler_Halvex"].value("nativeDialogType", -1), 5);
+    EXPECT_EQ(r["fields"]["MenuAdHandler_Halvex"].value("isAdLoaded", false), true) << "the house ad was shown";
 }
 
 }  // namespace
