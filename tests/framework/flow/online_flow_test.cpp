@@ -126,6 +126,16 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
     bool initialised = false;
     for (const json& c : r["native"]) initialised |= c.value("method", "") == "Initilize";
     EXPECT_TRUE(initialised) << r["native"].dump();
+    // One plugin object for the whole run: the start-up ad asks whether its game is installed
+    // through the one that received "Initilize".
+    int pluginObjects = 0;
+    bool askedInstalled = false;
+    for (const json& c : r["native"]) {
+        pluginObjects += c.value("class", "") == "com.halvex.nativefunctionalities.MainActivity" && c.value("method", "") == "<init>";
+        askedInstalled |= c.value("method", "") == "isAppInstalled" && c["args"] == json::array({"com.railrun.metro"});
+    }
+    EXPECT_EQ(pluginObjects, 1) << r["native"].dump();
+    EXPECT_TRUE(askedInstalled) << r["native"].dump();
     bool houseAd = false, finished = false, rewarded = false;
     for (const json& a : r["ads"]) {
         houseAd |= a.value("kind", "") == "startup" && a["network"] == "HALVEX";
