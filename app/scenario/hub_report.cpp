@@ -5,13 +5,19 @@
 #include "app/scenario/registry.h"
 #include "app/scenario/scenario.h"
 #include "framework/hub/plugin_manager.h"
+#include "framework/ads/menu_ad_handler_halvex.h"
 #include "framework/hub/server_data_handler.h"
+#include "framework/services/game_data_handler.h"
+#include "framework/services/halvex_lib_handler_halvex.h"
 
 namespace app::scenario {
 
 void RegisterHubReport() {
     RegisterReportedClass("PluginManager", [] { return framework::PluginManager::Instance.get(); });
     RegisterReportedClass("ServerDataHandler", [] { return framework::ServerDataHandler::Instance.get(); });
+    RegisterReportedClass("HalvexLibHandler_Halvex", [] { return framework::HalvexLibHandler_Halvex::Instance.get(); });
+    RegisterReportedClass("MenuAdHandler_Halvex", [] { return framework::MenuAdHandler_Halvex::Instance.get(); });
+    RegisterReportedClass("GameDataHandler", [] { return framework::GameDataHandler::Instance.get(); });
     RegisterSection("ads", [] {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& e : framework::PluginManager::AdEvents()) {

@@ -76,8 +76,11 @@ private:
     std::set<std::string> placements_;
     std::map<std::string, bool> available_;
 
+    // The rewarded placement is the one the game's adapter is set up with, read from the same
+    // setting, so the ids live in one place.
     static const char* kindOf(const std::string& id) {
-        return id == Settings::GetString("sdk.vungle.rewardedPlacement") ? "rewarded" : "interstitial";
+        const std::string rewarded = Settings::GetString("ads.VungleAdHandler_Halvex.RewardedVideoPlacementID");
+        return id == rewarded ? "rewarded" : "interstitial";
     }
 };
 }  // namespace

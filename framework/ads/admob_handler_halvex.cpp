@@ -126,7 +126,10 @@ void AdmobHandler_Halvex::HandleInterstitialLoaded() {
     // The delay between two AdMob interstitials counts from here.
     hub->lastShown = 0;
     engine::Debug::Log("Admob Request Loaded");
-    hub->LoadedAd = ADS::ADMOB;
+    // An in-game request's answer counts only while the slot still waits for AdMob; the
+    // start-up request fills an idle slot.
+    if (hub->LoadedAd == ADS::LOADING) hub->InterstitialLoaded(ADS::ADMOB);
+    else if (hub->LoadedAd == ADS::NONE || hub->LoadedAd == ADS::NEWREQUEST) hub->LoadedAd = ADS::ADMOB;
 }
 
 void AdmobHandler_Halvex::HandleInterstitialFailedToLoad(const std::string& message) {
@@ -140,7 +143,7 @@ void AdmobHandler_Halvex::HandleInterstitialFailedToLoad(const std::string& mess
         hub->OnAdmobInitialized();
         return;
     }
-    hub->InterstitialFailOver();
+    hub->InterstitialFailed(ADS::ADMOB);
 }
 
 void AdmobHandler_Halvex::ShowInterstialAd() {
@@ -228,13 +231,13 @@ void AdmobHandler_Halvex::DetachRewardedShow() {
 void AdmobHandler_Halvex::HandleRewardedLoaded() {
     DetachRewardedLoad();
     engine::Debug::Log("Admob Rewarded Video Request Loaded");
-    if (PluginManager* hub = Hub()) hub->LoadedRewardedAd = ADS::ADMOB;
+    if (PluginManager* hub = Hub()) hub->RewardedLoaded(ADS::ADMOB);
 }
 
 void AdmobHandler_Halvex::HandleRewardedFailedToLoad(const std::string& message) {
     DetachRewardedLoad();
     engine::Debug::Log("Admob Rewarded Video Request Failed" + (message.empty() ? std::string() : ": " + message));
-    if (PluginManager* hub = Hub()) hub->RewardedFailOver();
+    if (PluginManager* hub = Hub()) hub->RewardedFailed(ADS::ADMOB);
 }
 
 void AdmobHandler_Halvex::HandleRewarded() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "framework/hub/on_main.h"
 
 namespace framework {
 
@@ -22,24 +23,11 @@ const CommonData* Common();
 void FillFromSettings(std::string& field, const std::string& component, const std::string& name);
 void FillFromSettings(bool& field, const std::string& component, const std::string& name);
 
-// A component reference that SDK callbacks may copy on any thread (an engine handle is for
-// the main thread only); get() is for the main thread and answers null once it is destroyed.
+// The main-thread hop every SDK answer takes (framework/hub/on_main.h).
+using framework::NoteMainThread;
+using framework::OnMain;
 template <class T>
-class Weak {
-public:
-    Weak() = default;
-    explicit Weak(T* t) : life_(t ? t->life() : nullptr), ptr_(t) {}
-    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
-
-private:
-    std::shared_ptr<engine::detail::Life> life_;
-    T* ptr_ = nullptr;
-};
-
-// Remembers the calling thread as the main thread (components call it when they wake).
-void NoteMainThread();
-// Runs `fn` now when called on the main thread, otherwise queues it on MainThread.
-void OnMain(std::function<void()> fn);
+using Weak = framework::Weak<T>;
 
 // The active scene's build index (0 the start-up scene, 1 "BaseScene").
 int ActiveBuildIndex();

@@ -79,14 +79,14 @@ void AppLovinAdsHandler::onAppLovinEventReceived(const std::string& ev) {
     if (IsPreloadingInterstitial && (ev == engine::applovin::LOADEDINTER || failed)) {
         // A failure while both loads are pending is taken as the interstitial's.
         IsPreloadingInterstitial = false;
-        if (failed) hub->InterstitialFailOver();
-        else hub->LoadedAd = ADS::APPLOVIN;
+        if (failed) hub->InterstitialFailed(ADS::APPLOVIN);
+        else hub->InterstitialLoaded(ADS::APPLOVIN);
         return;
     }
     if (IsPreloadingRewardedVideo && (ev == engine::applovin::LOADEDREWARDED || failed)) {
         IsPreloadingRewardedVideo = false;
-        if (failed) hub->RewardedFailOver();
-        else hub->LoadedRewardedAd = ADS::APPLOVIN;
+        if (failed) hub->RewardedFailed(ADS::APPLOVIN);
+        else hub->RewardedLoaded(ADS::APPLOVIN);
         return;
     }
     if (ev == engine::applovin::REWARDAPPROVED) hub->OnRewardedVideoFinished();

@@ -64,7 +64,7 @@ void FacebookAdsHandler::CreateInterstitial() {
         engine::Debug::Log("Interstitial ad loaded.");
         h.didClose = false;
         h.isLoaded = true;
-        if (PluginManager* hub = Hub()) hub->LoadedAd = ADS::FACEBOOK;
+        if (PluginManager* hub = Hub()) hub->InterstitialLoaded(ADS::FACEBOOK);
     }));
     ad->InterstitialAdDidFailWithError.Add([self, weak](std::string error) {
         ads::OnMain([self, weak, error] {
@@ -72,7 +72,7 @@ void FacebookAdsHandler::CreateInterstitial() {
             Ptr a = weak.lock();
             if (!h || !a || a != h->interstitialAd) return;
             engine::Debug::Log("Facebook Interstitial ad failed to load with error: " + error);
-            if (PluginManager* hub = Hub()) hub->InterstitialFailOver();
+            if (PluginManager* hub = Hub()) hub->InterstitialFailed(ADS::FACEBOOK);
         });
     });
     ad->InterstitialAdWillLogImpression.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
@@ -103,7 +103,7 @@ void FacebookAdsHandler::CreateRewardedVideo() {
     ad->RewardedVideoAdDidLoad.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
         if (!a || a != h.rewardedVideoAd) return;
         engine::Debug::Log("Rewarded video ad loaded.");
-        if (PluginManager* hub = Hub()) hub->LoadedRewardedAd = ADS::FACEBOOK;
+        if (PluginManager* hub = Hub()) hub->RewardedLoaded(ADS::FACEBOOK);
     }));
     ad->RewardedVideoAdDidFailWithError.Add([self, weak](std::string error) {
         ads::OnMain([self, weak, error] {
@@ -111,23 +111,33 @@ void FacebookAdsHandler::CreateRewardedVideo() {
             Ptr a = weak.lock();
             if (!h || !a || a != h->rewardedVideoAd) return;
             engine::Debug::Log("Rewarded video ad failed to load with error: " + error);
-            if (PluginManager* hub = Hub()) hub->RewardedFailOver();
+            if (PluginManager* hub = Hub()) hub->RewardedFailed(ADS::FACEBOOK);
         });
     });
     ad->RewardedVideoAdComplete.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
         engine::Debug::Log("Rewarded video ad completed.");
     }));
-    ad->RewardedVideoAdDidSucceed.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+    ad->RewardedVideoAdDidSucceed.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr) {
         engine::Debug::Log("Rewarded video ad validated by server");
+        h.validationAnswered_ = true;
         if (PluginManager* hub = Hub()) hub->OnRewardedVideoFinished();
     }));
-    ad->RewardedVideoAdDidFail.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
+    ad->RewardedVideoAdDidFail.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr) {
         engine::Debug::Log("Rewarded video ad not validated, or no response from server");
+        h.validationAnswered_ = true;
         if (PluginManager* hub = Hub()) hub->OnRewardVideoMiddleClosed();
     }));
     ad->RewardedVideoAdDidClose.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
         engine::Debug::Log("Rewarded video ad did close.");
         if (a && a == h.rewardedVideoAd) h.ReleaseRewardedVideo();
+        // Closed before the server answered (the player left the video early): no answer
+        // counts as closed early, which asks for a new video. The object is released first,
+        // so that request gets a fresh one.
+        if (h.showingRewarded_ && !h.validationAnswered_) {
+            engine::Debug::Log("Rewarded video ad closed with no answer from the server: closed early");
+            if (PluginManager* hub = Hub()) hub->OnRewardVideoMiddleClosed();
+        }
+        h.showingRewarded_ = false;
     }));
 }
 
@@ -174,7 +184,9 @@ void FacebookAdsHandler::RequestRewardedVideo() {
 }
 
 void FacebookAdsHandler::ShowRewardedVideo() {
-    if (rewardedVideoAd) rewardedVideoAd->Show();
+    if (!rewardedVideoAd) return;
+    validationAnswered_ = false;
+    showingRewarded_ = rewardedVideoAd->Show();
 }
 
 }  // namespace framework

@@ -45,6 +45,9 @@ private:
     void CreateRewardedVideo();
     void ReleaseInterstitial();
     void ReleaseRewardedVideo();
+    // The shown rewarded video and whether the server answered its validation before the close.
+    bool showingRewarded_ = false;
+    bool validationAnswered_ = false;
 };
 
 }  // namespace framework

@@ -39,7 +39,12 @@ void IronSourceHandler::Start() {
             });
         };
     };
-    auto log = [](std::string text) { return [text] { engine::Debug::Log(text); }; };
+    // Every answer, log lines included, is handled on the main thread.
+    auto log = [](std::string text) {
+        return [text](auto&&...) {
+            ads::OnMain([text] { engine::Debug::Log(text); });
+        };
+    };
     auto listen = [this, &sdk](auto event, auto handler) {
         const int id = (sdk.*event).Add(handler);
         detach_.push_back([event, id](IronSource& s) { (s.*event).Remove(id); });
@@ -53,18 +58,20 @@ void IronSourceHandler::Start() {
     listen(&IronSource::onInterstitialAdOpenedEvent, log("ironSource interstitial opened"));
     listen(&IronSource::onInterstitialAdShowSucceededEvent, log("ironSource interstitial shown"));
     listen(&IronSource::onInterstitialAdShowFailedEvent,
-           [](IronSourceError e) { engine::Debug::Log("ironSource interstitial show failed: " + e.description); });
+           [](IronSourceError e) { ads::OnMain([d = e.description] { engine::Debug::Log("ironSource interstitial show failed: " + d); }); });
     listen(&IronSource::onInterstitialAdClickedEvent, log("ironSource interstitial clicked"));
     listen(&IronSource::onInterstitialAdClosedEvent, log("ironSource interstitial closed"));
     listen(&IronSource::onRewardedVideoAvailabilityChangedEvent, [](bool available) {
-        engine::Debug::Log(std::string("ironSource rewarded video available: ") + (available ? "true" : "false"));
+        ads::OnMain([available] {
+            engine::Debug::Log(std::string("ironSource rewarded video available: ") + (available ? "true" : "false"));
+        });
     });
     listen(&IronSource::onRewardedVideoAdOpenedEvent, log("ironSource rewarded video opened"));
     listen(&IronSource::onRewardedVideoAdStartedEvent, log("ironSource rewarded video started"));
     listen(&IronSource::onRewardedVideoAdEndedEvent, log("ironSource rewarded video ended"));
     listen(&IronSource::onRewardedVideoAdRewardedEvent, on(&IronSourceHandler::RewardedVideoRewarded));
     listen(&IronSource::onRewardedVideoAdShowFailedEvent,
-           [](IronSourceError e) { engine::Debug::Log("ironSource rewarded video show failed: " + e.description); });
+           [](IronSourceError e) { ads::OnMain([d = e.description] { engine::Debug::Log("ironSource rewarded video show failed: " + d); }); });
     listen(&IronSource::onRewardedVideoAdClosedEvent, on(&IronSourceHandler::RewardedVideoClosed));
 }
 
@@ -100,14 +107,14 @@ bool IronSourceHandler::AdapterInterstitialReady() { return IronSource::Agent().
 void IronSourceHandler::InterstitialReady() {
     if (!interstitialRequested_) return;
     interstitialRequested_ = false;
-    if (PluginManager* hub = PluginManager::Instance) hub->LoadedAd = ADS::IRONSOURCE;
+    if (PluginManager* hub = PluginManager::Instance) hub->InterstitialLoaded(ADS::IRONSOURCE);
 }
 
 void IronSourceHandler::InterstitialLoadFailed(const std::string& description) {
     engine::Debug::Log("ironSource interstitial failed to load: " + description);
     if (!interstitialRequested_) return;
     interstitialRequested_ = false;
-    if (PluginManager* hub = PluginManager::Instance) hub->InterstitialFailOver();
+    if (PluginManager* hub = PluginManager::Instance) hub->InterstitialFailed(ADS::IRONSOURCE);
 }
 
 void IronSourceHandler::ShowInterstitial() { IronSource::Agent().showInterstitial(); }

@@ -5,13 +5,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/java_bridge.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "framework/ads/admob_handler_halvex.h"
 #include "framework/ads/ads_support.h"
 #include "framework/ads/halvex_ad_handler_halvex.h"
 #include "framework/hub/plugin_manager.h"
+#include "framework/services/halvex_lib_handler_halvex.h"
 #include "framework/services/package_id.h"
 #include "framework/services/server_config.h"
 
@@ -40,13 +40,13 @@ RR_REGISTER(MenuAdHandler_Halvex) {
 }
 
 namespace {
-constexpr const char* kNativeClass = "com.halvex.nativefunctionalities.MainActivity";
 constexpr int kNativeShareCommon = 4;
 
-// Whether the native side reports that app as installed on the device.
+// Whether the native side reports that app as installed on the device, asked through the
+// bridge's own plugin object (the one that received "Initilize"); no bridge, no answer.
 bool IsGameAlreadyInstalled(const std::string& packageName) {
-    engine::AndroidJavaObject native(kNativeClass);
-    return native.valid() && native.Call<bool>("isAppInstalled", packageName);
+    HalvexLibHandler_Halvex* bridge = HalvexLibHandler_Halvex::Instance;
+    return bridge && bridge->IsGameAlreadyInstalled(packageName);
 }
 
 const Halvex* HouseAd() {
@@ -56,6 +56,8 @@ const Halvex* HouseAd() {
 }  // namespace
 
 void MenuAdHandler_Halvex::Awake() { Instance = this; }
+
+void MenuAdHandler_Halvex::OnDestroy() { Instance.KeepCopyOf(this); }
 
 void MenuAdHandler_Halvex::Start() {
     if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) LoadMenuAd();

@@ -26,6 +26,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    // Leaves a copy behind for Instance when "BaseScene" closes, so its last state stays readable.
+    void OnDestroy() override;
 
     void LoadMenuAd();
     void LoadAd(int AdIndex);

@@ -117,19 +117,19 @@ void VungleAdHandler_Halvex::adPlayableEvent(const std::string& placementID, boo
     if (placementID == SkippableAdPlacementID) {
         if (playable) {
             engine::Debug::Log("Vungle Request Loaded");
-            hub->LoadedAd = ADS::VUNGLE;
+            hub->InterstitialLoaded(ADS::VUNGLE);
         } else {
             engine::Debug::Log("Vungle Request Failed");
-            hub->InterstitialFailOver();
+            hub->InterstitialFailed(ADS::VUNGLE);
         }
         InterstialIsLoaded = playable;
     } else if (placementID == RewardedVideoPlacementID) {
         if (playable) {
             engine::Debug::Log("Vungle Rewarded Ad Loaded");
-            hub->LoadedRewardedAd = ADS::VUNGLE;
+            hub->RewardedLoaded(ADS::VUNGLE);
         } else {
             engine::Debug::Log("Vungle Rewarded Ad Failed");
-            hub->RewardedFailOver();
+            hub->RewardedFailed(ADS::VUNGLE);
         }
     }
 }

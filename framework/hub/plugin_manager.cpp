@@ -20,6 +20,7 @@
 #include "framework/services/time_reply.h"
 #include "framework/hub/internet_handler.h"
 #include "framework/hub/main_thread.h"
+#include "framework/hub/on_main.h"
 #include "framework/hub/server_data_handler.h"
 #include "framework/hub/service_ports.h"
 
@@ -159,6 +160,7 @@ void PluginManager::Awake() {
         return;
     }
     Instance = this;
+    NoteMainThread();
     engine::DontDestroyOnLoad(gameObject());
     engine::Debug::Log("Persistent data path: " + engine::Application::persistentDataPath());
     sceneHook_ = engine::SceneManager::sceneLoaded.Add([this](engine::Scene scene, engine::LoadSceneMode) {
@@ -184,15 +186,23 @@ void PluginManager::Start() {
 
 void PluginManager::Update() {
     lastShown += engine::Time::deltaTime();
-    // Adapters report a fill by writing the slot; note it for the report.
+    // Adapters report a fill by writing the slot; note it for the report. A fill also ends the
+    // slot's back-off.
     if (LoadedAd != seenLoadedAd_) {
-        if (IsAdNetwork(LoadedAd)) RecordAdEvent(LoadedAd, "interstitial", "load");
+        if (IsAdNetwork(LoadedAd)) {
+            RecordAdEvent(LoadedAd, "interstitial", "load");
+            interstitialTimes_.backoff = 0;
+        }
         seenLoadedAd_ = LoadedAd;
     }
     if (LoadedRewardedAd != seenLoadedRewardedAd_) {
-        if (IsAdNetwork(LoadedRewardedAd)) RecordAdEvent(LoadedRewardedAd, "rewarded", "load");
+        if (IsAdNetwork(LoadedRewardedAd)) {
+            RecordAdEvent(LoadedRewardedAd, "rewarded", "load");
+            rewardedTimes_.backoff = 0;
+        }
         seenLoadedRewardedAd_ = LoadedRewardedAd;
     }
+    TickAdSlots();
 }
 
 void PluginManager::OnInternetChecked(bool available) {

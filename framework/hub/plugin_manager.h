@@ -126,6 +126,14 @@ public:
     void RequestRewardedVideoAd(int index);
     void InterstitialFailOver();
     void RewardedFailOver();
+    // An SDK's answer to the slot's pending request, for adapters whose network answers later:
+    // it counts only while the slot is LOADING at that network. A request with no answer within
+    // "hub.adLoadTimeout" seconds of real time has counted as failed and the walk has moved on;
+    // its late answer is then logged and ignored.
+    void InterstitialLoaded(ADS network);
+    void InterstitialFailed(ADS network);
+    void RewardedLoaded(ADS network);
+    void RewardedFailed(ADS network);
     void OnRewardedVideoFinished();
     void OnRewardVideoMiddleClosed();
 
@@ -153,6 +161,20 @@ private:
     // length without a fill.
     int interstitialWalkSteps_ = 0;
     int rewardedWalkSteps_ = 0;
+    // Per slot, on the real-time clock: when the pending network was asked (-1: none), when a
+    // walk that ended without a fill tries again (-1: not due), and the wait before the next
+    // such retry (0: "hub.adRetryDelay"; doubles up to "hub.adRetryDelayMax", back on a fill).
+    struct SlotTimes {
+        double askedAt = -1;
+        double retryAt = -1;
+        double backoff = 0;
+    };
+    SlotTimes interstitialTimes_;
+    SlotTimes rewardedTimes_;
+    void TickAdSlots();
+    // The network the slot's current index names in `list`, or NONE.
+    static ADS EntryAt(const std::vector<ADS>& list, int index);
+    void ScheduleRetry(SlotTimes& times, const char* kind);
     bool startupDone_ = false;   // left the start-up scene's sequence (either way)
     bool continued_ = false;     // ContinueToGame ran
     bool handedOver_ = false;    // LoadNextScene ran

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/settings.h"
 #include "engine/time/time.h"
 #include "framework/hub/ad_adapter.h"
 #include "framework/hub/bridge_manager_halvex.h"
@@ -149,6 +150,7 @@ void PluginManager::RequestInterstitial(int index) {
         if (IsAdNetwork(entry)) {
             RecordAdEvent(entry, "interstitial", "request");
             if (AdAdapter* adapter = FindAdAdapter(entry)) {
+                interstitialTimes_.askedAt = engine::Time::realtimeSinceStartupAsDouble();
                 adapter->AdapterRequestInterstitial();
             } else {
                 // A listed network that is not built in cannot fill: the walk moves on.
@@ -186,6 +188,7 @@ void PluginManager::InterstitialFailOver() {
            config->InterstitialAdsShowingType, config->BackupRotationalInterstitialAdsCount, "interstitial"};
     int next = FailOver(s);
     if (next >= 0) RequestInterstitial(next);
+    else ScheduleRetry(interstitialTimes_, "interstitial");
 }
 
 void PluginManager::ShowInterstialAd() {
@@ -254,6 +257,7 @@ void PluginManager::RequestRewardedVideoAd(int index) {
     AdAdapter* adapter = IsAdNetwork(entry) ? FindAdAdapter(entry) : nullptr;
     if (IsAdNetwork(entry)) RecordAdEvent(entry, "rewarded", "request");
     if (adapter) {
+        rewardedTimes_.askedAt = engine::Time::realtimeSinceStartupAsDouble();
         adapter->AdapterRequestRewarded();
         return;
     }
@@ -280,6 +284,7 @@ void PluginManager::RewardedFailOver() {
            config->BackupRotationalRewardedAdsCount, "rewarded"};
     int next = FailOver(s);
     if (next >= 0) RequestRewardedVideoAd(next);
+    else ScheduleRetry(rewardedTimes_, "rewarded");
 }
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement) { ShowRewardedVideoAd(placement, nullptr); }
@@ -311,6 +316,100 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Halvex placement, std::functi
         adapter->AdapterShowRewarded();
     }
     if (LoadedRewardedAd != ADS::LOADING) LoadedRewardedAd = ADS::NONE;
+}
+
+// ---- answers, time-outs and retries --------------------------------------------------------
+
+ADS PluginManager::EntryAt(const std::vector<ADS>& list, int index) {
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)] : ADS::NONE;
+}
+
+void PluginManager::InterstitialLoaded(ADS network) {
+    const BaseData* config = LoadedBaseData();
+    if (LoadedAd != ADS::LOADING || !config || EntryAt(config->InterstitialAds, RequestInterstitialIndex) != network) {
+        engine::Debug::Log("Late interstitial answer from " + ToString(network) + " ignored");
+        RecordAdEvent(network, "interstitial", "late");
+        return;
+    }
+    LoadedAd = network;
+}
+
+void PluginManager::InterstitialFailed(ADS network) {
+    const BaseData* config = LoadedBaseData();
+    if (LoadedAd != ADS::LOADING || !config || EntryAt(config->InterstitialAds, RequestInterstitialIndex) != network) {
+        engine::Debug::Log("Late interstitial refusal from " + ToString(network) + " ignored");
+        RecordAdEvent(network, "interstitial", "late");
+        return;
+    }
+    InterstitialFailOver();
+}
+
+void PluginManager::RewardedLoaded(ADS network) {
+    const BaseData* config = LoadedBaseData();
+    if (LoadedRewardedAd != ADS::LOADING || !config || EntryAt(config->RewardVideoAds, RewardedVideoAdIndex) != network) {
+        engine::Debug::Log("Late rewarded answer from " + ToString(network) + " ignored");
+        RecordAdEvent(network, "rewarded", "late");
+        return;
+    }
+    LoadedRewardedAd = network;
+}
+
+void PluginManager::RewardedFailed(ADS network) {
+    const BaseData* config = LoadedBaseData();
+    if (LoadedRewardedAd != ADS::LOADING || !config || EntryAt(config->RewardVideoAds, RewardedVideoAdIndex) != network) {
+        engine::Debug::Log("Late rewarded refusal from " + ToString(network) + " ignored");
+        RecordAdEvent(network, "rewarded", "late");
+        return;
+    }
+    RewardedFailOver();
+}
+
+void PluginManager::ScheduleRetry(SlotTimes& times, const char* kind) {
+    const double first = std::max(0.0f, engine::Settings::GetFloat("hub.adRetryDelay", 30.0f));
+    const double cap = std::max<double>(first, engine::Settings::GetFloat("hub.adRetryDelayMax", 480.0f));
+    times.backoff = times.backoff <= 0 ? first : std::min(cap, times.backoff * 2);
+    times.retryAt = engine::Time::realtimeSinceStartupAsDouble() + times.backoff;
+    engine::Debug::Log(std::string("No network filled the ") + kind + " slot; trying again in " +
+                       std::to_string(int(times.backoff + 0.5)) + " s");
+}
+
+// Once a frame: a pending network that has not answered within the time-out counts as failed;
+// a slot whose last walk ended without a fill walks again once its back-off has passed (one
+// pass each time, so a retry can never spin).
+void PluginManager::TickAdSlots() {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    const BaseData* config = LoadedBaseData();
+    if (!config) return;
+    const double timeout = std::max(0.0f, engine::Settings::GetFloat("hub.adLoadTimeout", 20.0f));
+    if (LoadedAd == ADS::LOADING && interstitialTimes_.askedAt >= 0 && now - interstitialTimes_.askedAt >= timeout) {
+        const ADS network = EntryAt(config->InterstitialAds, RequestInterstitialIndex);
+        engine::Debug::Log("No interstitial answer from " + ToString(network) + " in time; counted as failed");
+        RecordAdEvent(network, "interstitial", "timeout");
+        interstitialTimes_.askedAt = -1;
+        InterstitialFailOver();
+    }
+    if (LoadedRewardedAd == ADS::LOADING && rewardedTimes_.askedAt >= 0 && now - rewardedTimes_.askedAt >= timeout) {
+        const ADS network = EntryAt(config->RewardVideoAds, RewardedVideoAdIndex);
+        engine::Debug::Log("No rewarded answer from " + ToString(network) + " in time; counted as failed");
+        RecordAdEvent(network, "rewarded", "timeout");
+        rewardedTimes_.askedAt = -1;
+        RewardedFailOver();
+    }
+    // A retry runs only on an idle slot; a request the game made meanwhile took its place.
+    if (interstitialTimes_.retryAt >= 0 && now >= interstitialTimes_.retryAt) {
+        interstitialTimes_.retryAt = -1;
+        if (LoadedAd == ADS::NONE) {
+            RecordAdEvent(ADS::NONE, "interstitial", "retry");
+            RequestInterstitial();
+        }
+    }
+    if (rewardedTimes_.retryAt >= 0 && now >= rewardedTimes_.retryAt) {
+        rewardedTimes_.retryAt = -1;
+        if (LoadedRewardedAd == ADS::NONE) {
+            RecordAdEvent(ADS::NONE, "rewarded", "retry");
+            RequestRewardedVideoAd();
+        }
+    }
 }
 
 void PluginManager::OnRewardedVideoFinished() {

@@ -8,6 +8,7 @@
 #include "framework/hub/default_server_data.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/hub/service_ports.h"
+#include "framework/services/endpoints.h"
 #include "framework/services/packaged_assets.h"
 
 namespace framework {
@@ -84,6 +85,7 @@ engine::Routine ServerDataHandler::LoadServerData() {
     engine::WebRequest common = co_await engine::WebRequest::Get(commonUrl).Send();
     CommonData = FromReply<struct CommonData>(common, "CommonData", CommomDataFileName, [](const std::string& t) { return ParseCommonData(t); },
                                               DefaultCommonData);
+    ResolveRelativeLinks(*CommonData, Endpoints::Base());
     engine::WebRequest base = co_await engine::WebRequest::Get(baseUrl).Send();
     BaseData = FromReply<struct BaseData>(base, "BaseData", BaseDataFileName, [](const std::string& t) { return ParseBaseData(t); }, DefaultBaseData);
 

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "framework/hub/component_lookup.h"
 #include "framework/hub/main_thread.h"
+#include "framework/hub/on_main.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/hub/server_data_handler.h"
 #include "framework/services/halvex_lib_handler_halvex.h"
@@ -30,9 +31,16 @@ namespace {
 constexpr const char* kFacebookApp = "com.facebook.katana";
 }  // namespace
 
+// Every SDK answer below comes back on the SDK's own thread and is handed to the main thread
+// before it touches this component, the store, the scenes or the hub.
+void FacebookHandler_Halvex::Awake() {
+    Instance = this;
+    NoteMainThread();
+}
+
 void FacebookHandler_Halvex::Initialize() {
     fb::FB& sdk = fb::FB::Get();
-    if (!sdk.IsInitialized()) sdk.Init([] { fb::FB::Get().ActivateApp(); });
+    if (!sdk.IsInitialized()) sdk.Init([] { OnMain([] { fb::FB::Get().ActivateApp(); }); });
     else sdk.ActivateApp();
 }
 
@@ -50,9 +58,11 @@ void FacebookHandler_Halvex::Login(SignIn purpose) {
         OnFacebookAuthenticated(signIn);
         return;
     }
-    engine::Handle<FacebookHandler_Halvex> self(this);
+    Weak<FacebookHandler_Halvex> self(this);
     sdk.LogInWithReadPermissions({"public_profile", "email", "user_friends"}, [self](const fb::ILoginResult& result) {
-        if (FacebookHandler_Halvex* h = self.get()) h->AuthCallback(result);
+        OnMain([self, result] {
+            if (FacebookHandler_Halvex* h = self.get()) h->AuthCallback(result);
+        });
     });
 }
 
@@ -67,9 +77,11 @@ void FacebookHandler_Halvex::AuthCallback(const fb::ILoginResult&) {
 }
 
 void FacebookHandler_Halvex::LoadName() {
-    engine::Handle<FacebookHandler_Halvex> self(this);
+    Weak<FacebookHandler_Halvex> self(this);
     fb::FB::Get().API("me?fields=name", fb::HttpMethod::GET, [self](const fb::IGraphResult& result) {
-        if (FacebookHandler_Halvex* h = self.get()) h->NameCallBack(result);
+        OnMain([self, result] {
+            if (FacebookHandler_Halvex* h = self.get()) h->NameCallBack(result);
+        });
     });
 }
 
@@ -81,16 +93,18 @@ void FacebookHandler_Halvex::NameCallBack(const fb::IGraphResult& result) {
 }
 
 void FacebookHandler_Halvex::LoadProfilePicture() {
-    engine::Handle<FacebookHandler_Halvex> self(this);
+    Weak<FacebookHandler_Halvex> self(this);
     fb::FB::Get().API("/me/picture?g&width=128&height=128&redirect=false", fb::HttpMethod::GET,
                       [self](const fb::IGraphResult& result) {
-                          FacebookHandler_Halvex* h = self.get();
-                          if (!h) return;
-                          if (!result.Error.empty()) {
-                              engine::Debug::LogError(result.Error);
-                              return;
-                          }
-                          h->StartCoroutine(h->DownloadPicture(DeserializePictureUrl(result.RawResult)));
+                          OnMain([self, result] {
+                              FacebookHandler_Halvex* h = self.get();
+                              if (!h) return;
+                              if (!result.Error.empty()) {
+                                  engine::Debug::LogError(result.Error);
+                                  return;
+                              }
+                              h->StartCoroutine(h->DownloadPicture(DeserializePictureUrl(result.RawResult)));
+                          });
                       });
 }
 
@@ -119,7 +133,7 @@ void FacebookHandler_Halvex::OnFacebookAuthenticated(SignIn purpose) {
     switch (purpose) {
         case SignIn::SHARE:
         case SignIn::SHAREPOPUP: {
-            engine::Handle<FacebookHandler_Halvex> self(this);
+            Weak<FacebookHandler_Halvex> self(this);
             MainThread::Call(Func([self] {
                 if (FacebookHandler_Halvex* h = self.get()) h->FacebookshareMainThread();
             }));
@@ -140,9 +154,11 @@ void FacebookHandler_Halvex::OnFacebookAuthenticationFailed(SignIn purpose) {
 void FacebookHandler_Halvex::FacebookshareMainThread() {
     const BaseData* config = LoadedBaseData();
     if (!config) return;
-    engine::Handle<FacebookHandler_Halvex> self(this);
+    Weak<FacebookHandler_Halvex> self(this);
     fb::FB::Get().ShareLink(config->Share.FacebookShare, "", "", "", [self](const fb::IShareResult& result) {
-        if (FacebookHandler_Halvex* h = self.get()) h->ShareCallback(result);
+        OnMain([self, result] {
+            if (FacebookHandler_Halvex* h = self.get()) h->ShareCallback(result);
+        });
     });
 }
 
@@ -152,6 +168,7 @@ void FacebookHandler_Halvex::ShareCallback(const fb::IShareResult& result) {
         engine::Debug::LogError(result.Error);
         return;
     }
+    engine::Debug::Log("Facebook share done");
     CallOp(FindLive("BridgeManager_Halvex"), "OnFacebookShare", static_cast<int>(signIn));
 }
 

@@ -26,7 +26,7 @@ public:
     SignIn signIn = SignIn::NONE;
     std::shared_ptr<engine::Texture> PlayerProfilePic;
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
 
     void Initialize();
     void Login(SignIn purpose);

@@ -6,6 +6,9 @@
 namespace framework {
 
 RR_REGISTER(GameDataHandler) {
+    // The record as the report shows it: whether one is loaded, and its one field.
+    r.Computed("hasRecord", [](const GameDataHandler& h) { return h.GameData.has_value(); });
+    r.Computed("isRated", [](const GameDataHandler& h) { return h.GameData && h.GameData->isRated; });
     r.Op("NoInternetLoadGameData", &GameDataHandler::NoInternetLoadGameData);
     r.Op("InitGameData", &GameDataHandler::InitGameData);
     r.Op("CheckInItSave", &GameDataHandler::CheckInItSave);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/hub/component_lookup.h"
+#include "framework/hub/on_main.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/services/game_constants_halvex.h"
 #include "framework/services/game_data_handler.h"
@@ -37,7 +38,10 @@ void LoadGameScene() {
     if (PluginManager::Instance) engine::SceneManager::LoadScene(PluginManager::Instance->NextScene);
 }
 
-void GooglePlayGamesHandler::Awake() { Instance = this; }
+void GooglePlayGamesHandler::Awake() {
+    Instance = this;
+    NoteMainThread();
+}
 
 void GooglePlayGamesHandler::SignIn(SignInType type) {
     if (!PluginManager::Online()) {
@@ -49,9 +53,12 @@ void GooglePlayGamesHandler::SignIn(SignInType type) {
     service.InitializeInstance(gs::ClientConfiguration::DefaultConfiguration());
     service.SetDebugLogEnabled(true);
     service.Activate();
-    engine::Handle<GooglePlayGamesHandler> self(this);
+    // The service answers on a thread of its choosing; the answer loads the record and scenes.
+    Weak<GooglePlayGamesHandler> self(this);
     service.Authenticate([self](bool success, const std::string& message) {
-        if (GooglePlayGamesHandler* h = self.get()) h->OnAuthenticated(success, message);
+        OnMain([self, success, message] {
+            if (GooglePlayGamesHandler* h = self.get()) h->OnAuthenticated(success, message);
+        });
     });
 }
 
@@ -102,15 +109,17 @@ void GooglePlayGamesHandler::IncrementAchievement(const std::string& achievmentI
 
 void GooglePlayGamesHandler::OpenSavedGames(const std::string& filename) {
     std::shared_ptr<gs::GameService> service = engine::ServiceSlot<gs::GameService>::Shared();
-    engine::Handle<GooglePlayGamesHandler> self(this);
+    Weak<GooglePlayGamesHandler> self(this);
     service->SavedGame().OpenWithAutomaticConflictResolution(
         filename, gs::DataSource::ReadCacheOrNetwork, gs::ConflictResolutionStrategy::UseMostRecentlySaved,
         [self, service](gs::SavedGameRequestStatus status, const gs::SavedGameMetadata& metadata) {
-            GooglePlayGamesHandler* h = self.get();
-            if (!h) return;
-            h->savedGameService_ = service;
-            h->savedGameClient = &service->SavedGame();
-            h->OnSavedGameOpened(status, metadata);
+            OnMain([self, service, status, metadata] {
+                GooglePlayGamesHandler* h = self.get();
+                if (!h) return;
+                h->savedGameService_ = service;
+                h->savedGameClient = &service->SavedGame();
+                h->OnSavedGameOpened(status, metadata);
+            });
         });
 }
 
@@ -120,9 +129,11 @@ void GooglePlayGamesHandler::OnSavedGameOpened(gs::SavedGameRequestStatus status
         return;
     }
     game = metadata;
-    engine::Handle<GooglePlayGamesHandler> self(this);
+    Weak<GooglePlayGamesHandler> self(this);
     savedGameClient->ReadBinaryData(game, [self](gs::SavedGameRequestStatus s, const std::vector<std::uint8_t>& data) {
-        if (GooglePlayGamesHandler* h = self.get()) h->OnSavedGameRead(s, data);
+        OnMain([self, s, data] {
+            if (GooglePlayGamesHandler* h = self.get()) h->OnSavedGameRead(s, data);
+        });
     });
 }
 

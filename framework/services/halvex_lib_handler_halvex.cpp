@@ -60,8 +60,9 @@ void SaveGameData() {
 }  // namespace
 
 std::string HalvexLibHandler_Halvex::StorePageLink() {
-    std::string host = engine::Settings::GetString("services.storeWebHost", Endpoints::Base());
+    std::string host = engine::Settings::GetString("services.storeWebHost");
     while (!host.empty() && host.back() == '/') host.pop_back();
+    if (host.empty()) host = Endpoints::Base();
     return host + "/store/apps/details?id=" + engine::Application::identifier();
 }
 
@@ -95,9 +96,22 @@ void HalvexLibHandler_Halvex::LateUpdate() {
 }
 
 void HalvexLibHandler_Halvex::OnApplicationPause(bool paused) {
-    if (paused || nativeDialogType != NativeDialogType::UPDATEPOPUP) return;
+    if (paused) {
+        pausedSinceUpdate_ = true;
+        return;
+    }
+    if (nativeDialogType != NativeDialogType::UPDATEPOPUP) return;
     if (PluginManager::Instance) PluginManager::Instance->OnUpdateVersionCancel();
     nativeDialogType = NativeDialogType::NONE;
+}
+
+engine::Routine HalvexLibHandler_Halvex::ContinueUnlessPaused(float seconds) {
+    co_await engine::WaitForSecondsRealtime(seconds);
+    // Paused in the meantime: the resume goes on (or already went on).
+    if (pausedSinceUpdate_ || nativeDialogType != NativeDialogType::UPDATEPOPUP) co_return;
+    engine::Debug::Log("No pause after the store link; start-up goes on");
+    nativeDialogType = NativeDialogType::NONE;
+    if (PluginManager::Instance) PluginManager::Instance->OnUpdateVersionCancel();
 }
 
 void HalvexLibHandler_Halvex::OnApplicationQuit() { SaveGameData(); }
@@ -220,6 +234,11 @@ void HalvexLibHandler_Halvex::AlertCallback(const std::string& eventName) {
         case NativeDialogType::UPDATEPOPUP:
             if (yes) {
                 if (hub) hub->RateUS();
+                // Leaving for the store pauses the app and its resume continues start-up. Where
+                // opening the link does not pause the app (a desktop), start-up must not wait
+                // for a resume that never comes.
+                pausedSinceUpdate_ = false;
+                StartCoroutine(ContinueUnlessPaused(engine::Settings::GetFloat("hub.updateResumeWait", 3.0f)));
             } else {
                 nativeDialogType = NativeDialogType::NONE;
                 if (hub) hub->OnUpdateVersionCancel();

@@ -77,6 +77,12 @@ public:
     }
     std::string HubGetArchitecture() override { return GetArchitecture(); }
     void HubLoadWebView() override { LoadWebView(); }
+
+private:
+    // After "Update": goes on with start-up when no pause came within `seconds` of real time
+    // ("hub.updateResumeWait").
+    engine::Routine ContinueUnlessPaused(float seconds);
+    bool pausedSinceUpdate_ = false;
 };
 
 }  // namespace framework

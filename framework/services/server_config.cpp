@@ -238,6 +238,20 @@ ConfigParse<BaseData> ParseBaseData(std::string_view text) {
     return result;
 }
 
+void ResolveRelativeLinks(CommonData& c, const std::string& base) {
+    std::string origin = base;
+    while (!origin.empty() && origin.back() == '/') origin.pop_back();
+    // "//host/path" names another server without a scheme: not a path on this one.
+    auto resolve = [&origin](std::string& link) {
+        if (link.size() >= 1 && link[0] == '/' && link.rfind("//", 0) != 0) link = origin + link;
+    };
+    resolve(c.MenuAd.HalvexAd.Landscape_Link);
+    resolve(c.MenuAd.HalvexAd.Portrait_Link);
+    resolve(c.ExitPage.Landscape_Link);
+    resolve(c.ExitPage.Portrait_Link);
+    resolve(c.MiniMoreGames.folderLocation);
+}
+
 std::string ToJsonText(const CommonData& c) {
     Ordered j;
     j["MenuAd"]["excludeMenuAds"] = c.MenuAd.excludeMenuAds;

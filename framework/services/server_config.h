@@ -119,6 +119,11 @@ struct ConfigParse {
 ConfigParse<CommonData> ParseCommonData(std::string_view text);
 ConfigParse<BaseData> ParseBaseData(std::string_view text);
 
+// Links of the record that begin with "/" are paths on the maker's server: they become `base`
+// (the "endpoints.base" address) followed by the path. The packaged copies name their links so,
+// so that every packaged address follows the setting. Other links stay as they are.
+void ResolveRelativeLinks(CommonData& record, const std::string& base);
+
 // Compact JSON with the keys in declaration order; reading it back gives the same record.
 std::string ToJsonText(const CommonData& record);
 std::string ToJsonText(const BaseData& record);

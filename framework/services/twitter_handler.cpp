@@ -1,6 +1,7 @@
 #include "framework/services/twitter_handler.h"
 
 #include "engine/core/log.h"
+#include "framework/hub/on_main.h"
 #include "framework/services/login_handler.h"
 
 namespace framework {
@@ -13,17 +14,27 @@ RR_REGISTER(TwitterHandler) {
     r.Op("SignOut", &TwitterHandler::SignOut);
 }
 
+void TwitterHandler::Awake() {
+    Instance = this;
+    NoteMainThread();
+}
+
 void TwitterHandler::Start() { tw::Twitter::Get().Init(); }
 
 void TwitterHandler::Login() {
-    engine::Handle<TwitterHandler> self(this);
+    // The kit answers on its own thread; the answer writes the store and loads a scene.
+    Weak<TwitterHandler> self(this);
     tw::Twitter::Get().LogIn(
         [self](const tw::TwitterSession& session) {
-            if (TwitterHandler* h = self.get()) h->LoginCompleteWithCompose(session);
+            OnMain([self, session] {
+                if (TwitterHandler* h = self.get()) h->LoginCompleteWithCompose(session);
+            });
         },
         [](const tw::ApiError& error) {
-            engine::Debug::LogError(error.message);
-            if (LoginHandler* login = LoginHandler::Instance) login->OnAuthenticationFinished(false);
+            OnMain([message = error.message] {
+                engine::Debug::LogError(message);
+                if (LoginHandler* login = LoginHandler::Instance) login->OnAuthenticationFinished(false);
+            });
         });
 }
 

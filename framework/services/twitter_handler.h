@@ -14,7 +14,7 @@ public:
     static inline engine::StaticInstance<TwitterHandler> Instance;
     std::string Name;
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
     void Start() override;
     void Login();
     std::string GetName() const { return Name; }

@@ -20,9 +20,14 @@ TEST(ServerConfig, PackagedCopiesAreValidRecords) {
     const CommonData& c = common.record;
     EXPECT_FALSE(c.MenuAd.HalvexAd.PackageName.empty());
     EXPECT_NE(c.MenuAd.HalvexAd.PackageName, engine::Settings::GetString("app.identifier", "com.railrun.game"));
-    EXPECT_EQ(c.MenuAd.HalvexAd.Landscape_Link.rfind("http://127.0.0.1:", 0), 0u);
-    EXPECT_EQ(c.ExitPage.Portrait_Link.rfind("http://127.0.0.1:", 0), 0u);
     EXPECT_NE(c.MoreGames.find('.'), std::string::npos);
+    // Every packaged address is a path on the endpoint server, so it follows "endpoints.base".
+    CommonData resolved = c;
+    ResolveRelativeLinks(resolved, "http://127.0.0.1:9123/");
+    for (const std::string* link : {&resolved.MenuAd.HalvexAd.Landscape_Link, &resolved.MenuAd.HalvexAd.Portrait_Link,
+                                    &resolved.ExitPage.Landscape_Link, &resolved.ExitPage.Portrait_Link,
+                                    &resolved.MiniMoreGames.folderLocation})
+        EXPECT_EQ(link->rfind("http://127.0.0.1:9123/", 0), 0u) << *link;
 
     const auto base = ParseBaseData(packaged("BaseData"));
     ASSERT_FALSE(base.usePackagedCopy) << base.error;
@@ -33,6 +38,19 @@ TEST(ServerConfig, PackagedCopiesAreValidRecords) {
     EXPECT_FALSE(b.version.armv7.empty());
     EXPECT_FALSE(b.version.x86.empty());
     EXPECT_GT(b.AdsDelay.AdToAdDelay, 0.0f);
+}
+
+TEST(ServerConfig, OnlyServerPathsAreResolvedAgainstTheBase) {
+    CommonData c;
+    c.MenuAd.HalvexAd.Landscape_Link = "/housead/landscape.png";
+    c.MenuAd.HalvexAd.Portrait_Link = "https://cdn.example/p.png";
+    c.ExitPage.Landscape_Link = "//other.example/exit.html";
+    c.ExitPage.Portrait_Link = "";
+    ResolveRelativeLinks(c, "http://127.0.0.1:9000");
+    EXPECT_EQ(c.MenuAd.HalvexAd.Landscape_Link, "http://127.0.0.1:9000/housead/landscape.png");
+    EXPECT_EQ(c.MenuAd.HalvexAd.Portrait_Link, "https://cdn.example/p.png");
+    EXPECT_EQ(c.ExitPage.Landscape_Link, "//other.example/exit.html");
+    EXPECT_EQ(c.ExitPage.Portrait_Link, "");
 }
 
 TEST(ServerConfig, AbsentKeysKeepInitialValuesAndUnknownKeysAreIgnored) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,13 +48,12 @@ protected:
         endpoints->Register(*server);
         port = tools::BindLoopback(*server, 0);
         ASSERT_GT(port, 0);
-        // The shipped records point their links at the default port; this server has its own.
+        // The shipped records as they stand: their links are paths on whatever server
+        // "endpoints.base" names, here one on a port of its own (never the default 8787).
         const std::string content = engine::ContentFolder();
-        for (const char* name : {"CommonData.txt", "BaseData.txt"}) {
-            std::string text = readText(fs::path(content) / "config" / name);
-            text = std::regex_replace(text, std::regex("127\\.0\\.0\\.1:8787"), "127.0.0.1:" + std::to_string(port));
-            std::ofstream(dir / "config" / name, std::ios::binary) << text;
-        }
+        for (const char* name : {"CommonData.txt", "BaseData.txt"})
+            fs::copy_file(fs::path(content) / "config" / name, dir / "config" / name, fs::copy_options::overwrite_existing);
+        ASSERT_NE(port, 8787);
         thread = std::thread([this] { server->listen_after_bind(); });
         for (int i = 0; i < 10000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server->is_running());
@@ -62,6 +62,13 @@ protected:
         if (server) server->stop();
         if (thread.joinable()) thread.join();
         fs::remove_all(dir);
+    }
+
+    // Merges `patch` over the served BaseData record.
+    void patchBaseData(const json& patch) {
+        json base = json::parse(readText(dir / "config" / "BaseData.txt"));
+        base.merge_patch(patch);
+        std::ofstream(dir / "config" / "BaseData.txt", std::ios::binary) << base.dump(1);
     }
 
     json run(const std::string& file) {
@@ -105,6 +112,11 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
     ASSERT_GE(p.size(), startup.size());
     EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + long(startup.size())), startup);
     for (const json& q : r["requests"]) EXPECT_EQ(q.value("status", 0), 200) << q.dump();
+    // The packaged house-ad link is a path, so the picture comes from this server's own port.
+    bool fromThisServer = false;
+    for (const json& q : r["requests"])
+        fromThisServer |= q.value("url", "") == "http://127.0.0.1:" + std::to_string(port) + "/housead/landscape.png";
+    EXPECT_TRUE(fromThisServer) << r["requests"].dump(1);
 
     std::vector<std::string> scenes;
     for (const json& s : r["scenes"]) scenes.push_back(s.value("name", ""));
@@ -114,6 +126,16 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
     bool initialised = false;
     for (const json& c : r["native"]) initialised |= c.value("method", "") == "Initilize";
     EXPECT_TRUE(initialised) << r["native"].dump();
+    // One plugin object for the whole run: the start-up ad asks whether its game is installed
+    // through the one that received "Initilize".
+    int pluginObjects = 0;
+    bool askedInstalled = false;
+    for (const json& c : r["native"]) {
+        pluginObjects += c.value("class", "") == "com.halvex.nativefunctionalities.MainActivity" && c.value("method", "") == "<init>";
+        askedInstalled |= c.value("method", "") == "isAppInstalled" && c["args"] == json::array({"com.railrun.metro"});
+    }
+    EXPECT_EQ(pluginObjects, 1) << r["native"].dump();
+    EXPECT_TRUE(askedInstalled) << r["native"].dump();
     bool houseAd = false, finished = false, rewarded = false;
     for (const json& a : r["ads"]) {
         houseAd |= a.value("kind", "") == "startup" && a["network"] == "HALVEX";
@@ -128,6 +150,14 @@ TEST_F(OnlineFlow, StartUpInOrderThenACoinsVideoInTheShowroom) {
     for (const json& t : r["toasts"]) toast |= t.value("text", "") == "1000 Cash Added Successfully";
     EXPECT_TRUE(toast) << r["toasts"].dump();
     EXPECT_EQ(r["texts"].value("MoneyAvailText", ""), "2000");
+
+    // The framework's own components are in the report's fields too.
+    for (const char* cls : {"PluginManager", "ServerDataHandler", "HalvexLibHandler_Halvex", "MenuAdHandler_Halvex",
+                            "GameDataHandler"})
+        EXPECT_TRUE(r["fields"].contains(cls)) << cls;
+    EXPECT_EQ(r["fields"]["GameDataHandler"].value("hasRecord", false), true);
+    EXPECT_EQ(r["fields"]["HalvexLibHandler_Halvex"].value("nativeDialogType", -1), 5);
+    EXPECT_EQ(r["fields"]["MenuAdHandler_Halvex"].value("isAdLoaded", false), true) << "the house ad was shown";
 }
 
 }  // namespace
@@ -159,6 +189,94 @@ TEST_F(OnlineFlow, CoinsVideoClosedEarlyPaysNothing) {
     EXPECT_FALSE(rewarded) << r["ads"].dump(1);
     EXPECT_GE(requests, 2) << "a new video is asked for after the early close";
     for (const json& t : r["toasts"]) EXPECT_NE(t.value("text", ""), "1000 Cash Added Successfully");
+}
+
+}  // namespace
+
+namespace {
+
+// The ads report's entries of one kind, in order, as "NETWORK op".
+std::vector<std::string> adOps(const json& ads, const std::string& kind) {
+    std::vector<std::string> out;
+    for (const json& a : ads)
+        if (a.value("kind", "") == kind)
+            out.push_back((a["network"].is_string() ? a["network"].get<std::string>() + " " : std::string()) + a.value("op", ""));
+    return out;
+}
+
+double timeOf(const json& ads, const std::string& kind, const std::string& network, const std::string& op) {
+    for (const json& a : ads)
+        if (a.value("kind", "") == kind && a.value("op", "") == op && (network.empty() ? a["network"].is_null() : a["network"] == network))
+            return a.value("t", -1.0);
+    return -1;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+TEST_F(OnlineFlow, UpdateWithoutAResumeStillReachesTheMenu) {
+    const json r = run("update_without_resume.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump();
+    bool store = false;
+    for (const json& o : r["opened"]) store |= o.value("uri", "") == "market://details?id=com.railrun.game";
+    EXPECT_TRUE(store) << r["opened"].dump();
+    EXPECT_EQ(r.value("scene", ""), "Menu");
+}
+
+TEST_F(OnlineFlow, NeverAnsweringNetworkLetsTheNextOneFillWithinTheTimeOut) {
+    const json r = run("never_answering_network.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump() << r["ads"].dump(1);
+    const std::vector<std::string> ops = adOps(r["ads"], "rewarded");
+    EXPECT_TRUE(contains(ops, "VUNGLE timeout")) << r["ads"].dump(1);
+    EXPECT_TRUE(contains(ops, "ENGINE load")) << r["ads"].dump(1);
+    const double asked = timeOf(r["ads"], "rewarded", "VUNGLE", "request");
+    const double gaveUp = timeOf(r["ads"], "rewarded", "VUNGLE", "timeout");
+    EXPECT_GE(gaveUp - asked, 0.5);
+    EXPECT_EQ(r["store"].value("TotalMoney", 0), 2000);
+}
+
+TEST_F(OnlineFlow, AllRefusingPassThenAFillingNetworkShowsAnAdAfterTheBackOff) {
+    const json r = run("refusing_pass_then_fill.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump() << r["ads"].dump(1);
+    const double exhausted = timeOf(r["ads"], "rewarded", "", "exhausted");
+    const double retry = timeOf(r["ads"], "rewarded", "", "retry");
+    ASSERT_GE(exhausted, 0) << r["ads"].dump(1);
+    EXPECT_GE(retry - exhausted, 1.0) << "the retry waits its back-off";
+    EXPECT_TRUE(contains(adOps(r["ads"], "rewarded"), "VUNGLE load")) << r["ads"].dump(1);
+    EXPECT_EQ(r["store"].value("TotalMoney", 0), 2000);
+}
+
+TEST_F(OnlineFlow, AudienceNetworkClosedWithoutAValidationAnswerAsksForANewVideo) {
+    patchBaseData({{"RewardVideoAds", {5}}});
+    const json r = run("audience_closed_early.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status;
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump() << r["ads"].dump(1);
+    const std::vector<std::string> ops = adOps(r["ads"], "rewarded");
+    const auto shown = std::find(ops.begin(), ops.end(), "FACEBOOK show");
+    ASSERT_NE(shown, ops.end()) << r["ads"].dump(1);
+    const auto closed = std::find(shown, ops.end(), "closed");
+    ASSERT_NE(closed, ops.end()) << "closed early is reported";
+    EXPECT_NE(std::find(closed, ops.end(), "FACEBOOK request"), ops.end()) << "a new video is asked for";
+    EXPECT_EQ(r["store"].value("TotalMoney", 0), 1000) << "no coins for a video closed early";
+}
+
+// Every stand-in answers on its worker thread; the framework hands each answer to the main
+// thread. Under the tsan preset the binary is built with ThreadSanitizer, which fails the run
+// on any race.
+TEST_F(OnlineFlow, EveryServiceAnsweringOnItsWorkerThread) {
+    const json r = run("services_on_worker_threads.json");
+    ASSERT_FALSE(r.is_discarded()) << "no report; exit status " << status << "\n" << readText(dir / "out.txt");
+    ASSERT_TRUE(r.value("ok", false)) << r.value("error", json()).dump();
+    EXPECT_EQ(status, 0) << readText(dir / "out.txt");
+    bool shared = false, twitter = false;
+    for (const json& e : r["sdk"]) shared |= e.value("service", "") == "facebook" && e.value("op", "") == "ShareLink";
+    for (const json& n : r["native"])
+        twitter |= n.value("method", "") == "nativeShare" && !n["args"].empty() && n["args"][0] == "com.twitter.android";
+    EXPECT_TRUE(shared) << r["sdk"].dump();
+    EXPECT_TRUE(twitter) << r["native"].dump();
+    EXPECT_EQ(r.value("scene", ""), "Menu");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include "contract/store_keys.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/time/time.h"
+#include "engine/platform/settings.h"
+
+#include <chrono>
+#include <thread>
 #include "framework/hub/server_data_handler.h"
 #include "tests/framework/hub/hub_test_support.h"
 
@@ -255,6 +259,86 @@ TEST_F(MediationTest, RewardedVideoClosedEarlyOrNotReady) {
     hub.ShowRewardedVideoAd(RewardType_Halvex::Coins);
     EXPECT_EQ(bridge().toasts, std::vector<std::string>{"No Ads please try later..."});
     EXPECT_EQ(hub.LoadedRewardedAd, ADS::LOADING);
+}
+
+}  // namespace
+}  // namespace hubtest
+
+namespace hubtest {
+namespace {
+
+class SlotRecovery : public MediationTest {
+protected:
+    // Runs frames until `seconds` of the real-time clock have passed or `done` holds (a little
+    // sleep per frame, so the wall clock moves too).
+    void Pass(double seconds, const std::function<bool()>& done = [] { return false; }) {
+        const double until = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+        PumpUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return done() || engine::Time::realtimeSinceStartupAsDouble() >= until;
+        });
+    }
+    static int Count(const std::string& kind, const std::string& op) {
+        int n = 0;
+        for (const auto& e : PluginManager::AdEvents()) n += e.kind == kind && e.op == op;
+        return n;
+    }
+};
+
+// A network that never answers: after "hub.adLoadTimeout" of real time its request counts as
+// failed and the walk moves on to a network that fills; its answer after that changes nothing.
+TEST_F(SlotRecovery, SilentNetworkTimesOutAndItsLateAnswerIsIgnored) {
+    engine::Settings::Set("hub.adLoadTimeout", 0.05);
+    nlohmann::json config = Interstitials({3, 1}, 0);
+    config.update(Rewarded({3, 1}, 0));
+    PluginManager& hub = HubWithConfig(config);
+    AddAdapter(ADS::VUNGLE, Answer::Pending, Answer::Pending);
+    AddAdapter(ADS::ENGINE);
+    hub.RequestInterstitial();
+    hub.RequestRewardedVideoAd();
+    ASSERT_EQ(hub.LoadedAd, ADS::LOADING);
+    ASSERT_EQ(hub.LoadedRewardedAd, ADS::LOADING);
+    Pass(1.0, [&] { return hub.LoadedAd == ADS::ENGINE && hub.LoadedRewardedAd == ADS::ENGINE; });
+    EXPECT_EQ(hub.LoadedAd, ADS::ENGINE);
+    EXPECT_EQ(hub.LoadedRewardedAd, ADS::ENGINE);
+    EXPECT_EQ(Count("interstitial", "timeout"), 1);
+    EXPECT_EQ(Count("rewarded", "timeout"), 1);
+
+    const size_t calls = Calls().size();
+    hub.InterstitialLoaded(ADS::VUNGLE);
+    hub.InterstitialFailed(ADS::VUNGLE);
+    hub.RewardedLoaded(ADS::VUNGLE);
+    hub.RewardedFailed(ADS::VUNGLE);
+    EXPECT_EQ(hub.LoadedAd, ADS::ENGINE) << "the late answer does not replace the fill";
+    EXPECT_EQ(hub.LoadedRewardedAd, ADS::ENGINE);
+    EXPECT_EQ(Calls().size(), calls) << "nor does its refusal walk on";
+    EXPECT_EQ(Count("interstitial", "late") + Count("rewarded", "late"), 4);
+}
+
+// A pass in which every network refused ends the walk; after the back-off the slot walks again,
+// and a network that fills by then is used. The back-off doubles while passes keep failing.
+TEST_F(SlotRecovery, AllRefusingPassRetriesAfterADoublingBackOff) {
+    engine::Settings::Set("hub.adRetryDelay", 0.05);
+    engine::Settings::Set("hub.adRetryDelayMax", 10.0);
+    PluginManager& hub = HubWithConfig(Rewarded({3, 1}, 1));
+    FakeAdapter& vungle = AddAdapter(ADS::VUNGLE, Answer::Refuse, Answer::Refuse);
+    AddAdapter(ADS::ENGINE, Answer::Refuse, Answer::Refuse);
+    hub.RequestRewardedVideoAd();
+    EXPECT_EQ(hub.LoadedRewardedAd, ADS::NONE) << "one pass, then the walk ends";
+    EXPECT_EQ(CallsStartingWith("VUNGLE request").size(), 1u);
+
+    Pass(1.0, [] { return Count("rewarded", "retry") >= 2; });
+    ASSERT_EQ(Count("rewarded", "retry"), 2);
+    std::vector<double> at;
+    for (const auto& e : PluginManager::AdEvents())
+        if (e.kind == "rewarded" && (e.op == "exhausted" || e.op == "retry")) at.push_back(e.t);
+    ASSERT_GE(at.size(), 4u);  // exhausted, retry, exhausted, retry
+    EXPECT_GE(at[1] - at[0], 0.05 - 1e-6);
+    EXPECT_GE(at[3] - at[2], 0.1 - 1e-6) << "the second wait is twice the first";
+
+    vungle.rewarded = Answer::Fill;
+    Pass(2.0, [&] { return hub.LoadedRewardedAd == ADS::VUNGLE; });
+    EXPECT_EQ(hub.LoadedRewardedAd, ADS::VUNGLE);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/time/time.h"
+#include "engine/core/world.h"
 #include "framework/hub/default_server_data.h"
 #include "framework/hub/plugin_manager.h"
 #include "framework/hub/server_data_handler.h"
@@ -110,6 +112,30 @@ TEST_F(Bridge, ResumeAfterUpdateContinuesOnce) {
     engine::World::Get().ApplicationPause(false);
     EXPECT_EQ(bridge().nativeDialogType, NativeDialogType::NONE);
 }
+
+// Opening the store link may not pause the app (a desktop): start-up then goes on by itself
+// after "hub.updateResumeWait"; an app that did pause waits for its resume instead.
+class UpdateWait : public Bridge, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpdateWait, GoesOnWithoutAPauseAndWaitsForTheResumeAfterOne) {
+    const bool pauses = GetParam();
+    engine::Settings::Set("hub.updateResumeWait", 0.05);
+    Start(true);
+    bridge().ShowAlertDialog("New version", "Update", "Cancel", NativeDialogType::UPDATEPOPUP);
+    Message("AlertCallback", "yes");
+    if (pauses) engine::World::Get().ApplicationPause(true);
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + 0.2;
+    PumpUntil([until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; });
+    EXPECT_EQ(bridge().nativeDialogType, pauses ? NativeDialogType::UPDATEPOPUP : NativeDialogType::NONE);
+    EXPECT_EQ(Logged("No pause after the store link", false), !pauses);
+    if (pauses) {
+        engine::World::Get().ApplicationPause(false);
+        EXPECT_EQ(bridge().nativeDialogType, NativeDialogType::NONE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, UpdateWait, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Paused" : "NotPaused"); });
 
 TEST_F(Bridge, BackKeyTogglesTheExitPageOnlineAndAsksOffline) {
     Start(true);
