@@ -577,8 +577,8 @@ void EngineController::StartFromSavePoint() {
     if (SavePoint) train->transform()->SetPositionAndRotation(SavePoint->position(), SavePoint->rotation());
     train->SetActive(true);
     // The fresh train waits for the driver: no throttle left over from the run that went wrong.
-    Accel = 0;
-    Breaking = false;
+    Controls.SetThrottle(0);
+    Controls.brake = false;
     if (AccelSlider) AccelSlider->SetValueWithoutNotify(0);
     engine::Time::SetTimeScale(1);
     if (engine::GameObject* actionCamera = engine::GameObject::Find("ActionCamera")) actionCamera->SetActive(false);
