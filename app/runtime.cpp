@@ -64,6 +64,8 @@ bool Runtime::Init(const RunOptions& o) {
     // After the input hook: widgets hit-test this frame's pointer.
     UI::Install();
     GUI::Install();
+    UI::SetLayoutEachFrame(!o.unobserved);
+    GUI::SetDrawPicture(!o.unobserved);
     content::RegisterScenes();
     return true;
 }

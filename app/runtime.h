@@ -11,6 +11,8 @@ struct RunOptions {
     std::string settingsFile;            // --settings
     std::vector<std::string> assignments;  // --set key=value, in order
     bool headless = false;
+    // Nobody watches (autoplay): no layout pass without a pointer, no immediate-mode picture.
+    bool unobserved = false;
 };
 
 class Runtime {

@@ -158,6 +158,37 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+    Transform::SetWatchHook(&PhysicsWorld::transformChanged);
+}
+
+// ---- what a sync visits ----
+
+void PhysicsWorld::wake(ColliderState& cs) {
+    if (cs.awakeAt >= 0) return;
+    cs.awakeAt = int(awake_.size());
+    awake_.push_back(&cs);
+}
+
+void PhysicsWorld::sleep(ColliderState& cs) {
+    if (cs.awakeAt < 0) return;
+    const size_t i = size_t(cs.awakeAt);
+    if (i + 1 != awake_.size()) {
+        awake_[i] = awake_.back();
+        awake_[i]->awakeAt = int(i);
+    }
+    awake_.pop_back();
+    cs.awakeAt = -1;
+    cs.transform->Watch();
+}
+
+void PhysicsWorld::transformChanged(Transform* t) {
+    t->gameObject()->ForEachComponent<Collider>([](Collider* c) {
+        if (c->state_) Get().wake(*c->state_);
+    });
+}
+
+void PhysicsWorld::Wake(Collider* c) {
+    if (c && c->state_) wake(*c->state_);
 }
 
 // ---- registration ----
@@ -171,6 +202,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     cs->tag.collider = cs.get();
     cs->index = colliders_.size();
     c->state_ = cs.get();
+    wake(*cs);
     colliders_.push_back(std::move(cs));
 }
 
@@ -185,6 +217,14 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         graveyardMeshes_.push_back(std::move(cs->meshData));
     }
     c->state_ = nullptr;
+    if (cs->awakeAt >= 0) {
+        const size_t a = size_t(cs->awakeAt);
+        if (a + 1 != awake_.size()) {
+            awake_[a] = awake_.back();
+            awake_[a]->awakeAt = int(a);
+        }
+        awake_.pop_back();
+    }
     const size_t i = cs->index;
     if (i + 1 != colliders_.size()) {
         std::swap(colliders_[i], colliders_.back());
@@ -202,6 +242,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->state_ = bs.get();
     bodies_.push_back(std::move(bs));
     ++attachGeneration_;
+    // Settled scenery below the new body now moves with it.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->state_) wake(*c->state_);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -211,6 +254,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     for (auto& cs : colliders_) {
         if (cs->body != bs) continue;
         removeOwnObject(*cs);
+        wake(*cs);
         cs->body = nullptr;
         cs->inCompound = false;
         cs->childIndex = -1;
@@ -587,7 +631,13 @@ void PhysicsWorld::syncBody(BodyState& bs) {
 }
 
 void PhysicsWorld::Sync() {
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < awake_.size();) {
+        ColliderState& cs = *awake_[i];
+        syncCollider(cs);
+        // Placed static scenery has nothing to look at until something changes.
+        if (!cs.body && !cs.inCompound && cs.shape && cs.objectInWorld) sleep(cs);  // awake_[i] is another now
+        else ++i;
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i]);
     graveyard_.clear();
     graveyardMeshes_.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/backend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -31,6 +32,7 @@ struct CanvasEntry {
 struct State {
     std::vector<CanvasEntry> canvases;  // in the order their overlays were registered
     int hook = 0;
+    bool layoutEachFrame = true;
 };
 
 State& S() {
@@ -208,7 +210,8 @@ void UI::Install() {
     EventSystem::Reset();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
-        UpdateLayout();
+        if (S().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
+            UpdateLayout();
         EventSystem::Process();
     });
     Graphics::SetTextMeshSource([](const TextMesh& tm) { return detail::TextMeshGeometry(tm); });
@@ -223,5 +226,7 @@ void UI::Uninstall() {
 }
 
 bool UI::installed() { return S().hook != 0; }
+
+void UI::SetLayoutEachFrame(bool on) { S().layoutEachFrame = on; }
 
 }  // namespace engine
