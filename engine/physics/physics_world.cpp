@@ -409,7 +409,8 @@ void PhysicsWorld::placeOwnObject(ColliderState& cs) {
     }
     cs.object->setWorldTransform(xf);
     cs.object->setInterpolationWorldTransform(xf);
-    world_->updateSingleAabb(cs.object.get());
+    // An object that follows a body never sleeps: the step about to run boxes it anyway.
+    if (!(stepping_ && cs.body)) world_->updateSingleAabb(cs.object.get());
 }
 
 void PhysicsWorld::syncCollider(ColliderState& cs) {
@@ -624,8 +625,9 @@ void PhysicsWorld::syncBody(BodyState& bs) {
         }
     } else if (const unsigned version = t->version(); version != bs.writtenVersion) {
         // Kinematic and rail-bound bodies follow their transforms; a still one costs nothing.
+        // They never sleep, so before a step Bullet boxes them itself (once is enough).
         body->setWorldTransform(ToBt(t->position(), t->rotation()));
-        world_->updateSingleAabb(body);
+        if (!stepping_) world_->updateSingleAabb(body);
         bs.writtenVersion = version;
     }
 }
@@ -692,7 +694,9 @@ void PhysicsWorld::Step(float dt) {
     std::vector<Handle<RailTrain>> trains(trains_.begin(), trains_.end());
     for (auto& h : trains)
         if (RailTrain* t = h.get()) t->StepRail(dt, gravity);
+    stepping_ = true;
     Sync();
+    stepping_ = false;
     for (auto& bs : bodies_) {
         if (bs->mode == BodyMode::Dynamic) {
             preIntegrate(*bs, dt);

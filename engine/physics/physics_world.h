@@ -145,6 +145,7 @@ private:
     std::vector<ColliderState*> awake_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
     unsigned attachGeneration_ = 1;
+    bool stepping_ = false;  // the sync right before a step: Bullet boxes the awake objects itself
     std::uint64_t nextSerial_ = 1;
     std::map<PairKey, Pair> pairs_;  // touching in the last step, in a fixed order
     std::vector<RailTrain*> trains_;
