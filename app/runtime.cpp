@@ -72,6 +72,8 @@ bool Runtime::Init(const RunOptions& o) {
     UI::Install();
     GUI::Install();
     content::InstallContracts();
+    UI::SetLayoutEachFrame(!o.unobserved);
+    GUI::SetDrawPicture(!o.unobserved);
     content::RegisterScenes();
     ShowStoreNotice();
     return true;

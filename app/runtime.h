@@ -12,6 +12,8 @@ struct RunOptions {
     std::vector<std::string> assignments;  // --set key=value, in order
     bool headless = false;
     bool verbose = false;                // debug lines on standard error too
+    // Nobody watches (autoplay): no layout pass without a pointer, no immediate-mode picture.
+    bool unobserved = false;
 };
 
 class Runtime {

@@ -23,6 +23,7 @@ void BM_AutopilotLevel3(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("railrun-autopilot-bench-" + std::to_string(::getpid()));
     app::RunOptions o;
     o.headless = true;
+    o.unobserved = true;
     o.dataDir = data.string();
     if (!app::Runtime::Init(o)) {
         state.SkipWithError("the runtime could not start");

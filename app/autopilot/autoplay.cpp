@@ -160,6 +160,7 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     }
     run.dataDir = data.path();
     run.headless = true;
+    run.unobserved = true;
     if (!Runtime::Init(run)) return 2;
     const std::string scene = content::LevelSceneName(a.level);
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/application.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
@@ -142,6 +143,8 @@ void RegisterBuiltins() {
                 why = "cannot write " + it.value().dump() + " to " + key;
                 return false;
             }
+            // Settled scenery is looked at again only when told.
+            if (auto* col = dynamic_cast<engine::Collider*>(c)) col->Refresh();
         }
         return true;
     });

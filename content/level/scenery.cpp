@@ -43,6 +43,15 @@ LineDistance::LineDistance(const std::vector<std::vector<LinePoint>>& lines, flo
         int bx = int((points_[i].x - min_.x) / cell_), bz = int((points_[i].y - min_.y) / cell_);
         buckets_[size_t(bz) * nx_ + bx].push_back(int(i));
     }
+    for (size_t b = 0; b < buckets_.size(); ++b) {
+        if (buckets_[b].empty()) continue;
+        Occupied o{points_[size_t(buckets_[b].front())], points_[size_t(buckets_[b].front())], int(b)};
+        for (int i : buckets_[b]) {
+            o.lo = glm::min(o.lo, points_[size_t(i)]);
+            o.hi = glm::max(o.hi, points_[size_t(i)]);
+        }
+        occupied_.push_back(o);
+    }
 }
 
 float LineDistance::At(glm::vec2 xz) const {
@@ -50,16 +59,65 @@ float LineDistance::At(glm::vec2 xz) const {
     const int cx = int(std::floor((xz.x - min_.x) / cell_)), cz = int(std::floor((xz.y - min_.y) / cell_));
     float best = std::numeric_limits<float>::infinity();
     // Rings of buckets outward; a ring can only hold nearer points while it is nearer than the best.
+    auto visit = [&](int bx, int bz) {
+        if (bx < 0 || bz < 0 || bx >= nx_ || bz >= nz_) return;
+        for (int i : buckets_[size_t(bz) * nx_ + bx]) best = std::min(best, glm::length(points_[i] - xz));
+    };
     for (int ring = 0; ring < std::max(nx_, nz_) + std::abs(cx) + std::abs(cz) + 2; ++ring) {
         if ((ring - 1) * cell_ > std::min(best, kFar)) break;
-        for (int bz = cz - ring; bz <= cz + ring; ++bz)
-            for (int bx = cx - ring; bx <= cx + ring; ++bx) {
-                if (std::max(std::abs(bx - cx), std::abs(bz - cz)) != ring) continue;
-                if (bx < 0 || bz < 0 || bx >= nx_ || bz >= nz_) continue;
-                for (int i : buckets_[size_t(bz) * nx_ + bx]) best = std::min(best, glm::length(points_[i] - xz));
-            }
+        // The ring's edge only: its top and bottom rows, then the two columns between them.
+        const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, nx_ - 1);
+        for (int bz : {cz - ring, cz + ring}) {
+            if (bz < 0 || bz >= nz_) continue;
+            for (int bx = x0; bx <= x1; ++bx) visit(bx, bz);
+            if (ring == 0) break;
+        }
+        for (int bz = std::max(cz - ring + 1, 0); bz <= std::min(cz + ring - 1, nz_ - 1); ++bz) {
+            visit(cx - ring, bz);
+            if (ring > 0) visit(cx + ring, bz);
+        }
     }
     return std::min(best, kFar);
+}
+
+std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int nz) const {
+    std::vector<float> out(size_t(nx + 1) * size_t(nz + 1), 1e9f);
+    if (points_.empty()) return out;
+    constexpr int kBlock = 4;
+    // The bounds are worked out in another order than the distances: a little room for rounding.
+    constexpr float kSlack = 1.0f;
+    std::vector<int> near, candidates;
+    for (int j0 = 0; j0 <= nz; j0 += kBlock)
+        for (int i0 = 0; i0 <= nx; i0 += kBlock) {
+            const int i1 = std::min(i0 + kBlock - 1, nx), j1 = std::min(j0 + kBlock - 1, nz);
+            const glm::vec2 lo(origin.x + float(i0) * step, origin.y + float(j0) * step);
+            const glm::vec2 hi(origin.x + float(i1) * step, origin.y + float(j1) * step);
+            // Nearest and farthest any point of the box [a, b] can be from any vertex of the block.
+            auto gap = [&](glm::vec2 a, glm::vec2 b) { return glm::length(glm::max(glm::max(lo - b, a - hi), glm::vec2(0.0f))); };
+            auto span = [&](glm::vec2 a, glm::vec2 b) { return glm::length(glm::max(b - lo, hi - a)); };
+            // Every vertex has a point within `bound` (or reads kFar): nothing further can win.
+            float bound = kFar;
+            for (const Occupied& o : occupied_) bound = std::min(bound, span(o.lo, o.hi));
+            near.clear();
+            for (const Occupied& o : occupied_)
+                if (gap(o.lo, o.hi) <= bound + kSlack)
+                    for (int k : buckets_[size_t(o.bucket)]) {
+                        near.push_back(k);
+                        bound = std::min(bound, span(points_[size_t(k)], points_[size_t(k)]));
+                    }
+            candidates.clear();
+            for (int k : near)
+                if (gap(points_[size_t(k)], points_[size_t(k)]) <= bound + kSlack) candidates.push_back(k);
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    // The same vertex position a caller of At() works out.
+                    const glm::vec2 xz(origin.x + i * step, origin.y + j * step);
+                    float best = std::numeric_limits<float>::infinity();
+                    for (int k : candidates) best = std::min(best, glm::length(points_[size_t(k)] - xz));
+                    out[size_t(j) * size_t(nx + 1) + size_t(i)] = std::min(best, kFar);
+                }
+        }
+    return out;
 }
 
 float Ground::GridHeight(int i, int j) const {
@@ -276,12 +334,11 @@ Ground BuildScenery(const LevelData& data, const Route& route, const Palette& pa
     g.nx = int(std::ceil(size.x / g.cell));
     g.nz = int(std::ceil(size.y / g.cell));
     g.heights.resize(size_t(g.nx + 1) * size_t(g.nz + 1));
-    std::vector<float> distances(g.heights.size());
+    const std::vector<float> distances = near.Grid(g.origin, g.cell, g.nx, g.nz);
     for (int j = 0; j <= g.nz; ++j)
         for (int i = 0; i <= g.nx; ++i) {
             float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
             const size_t k = size_t(j) * size_t(g.nx + 1) + size_t(i);
-            distances[k] = near.At({x, z});
             g.heights[k] = groundShape(x, z, distances[k], data.scenery.hills, data.scenery.seed);
         }
     // The level's grass colour, relative to the meadow the palette was drawn for.

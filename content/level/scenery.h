@@ -15,6 +15,10 @@ class LineDistance {
 public:
     LineDistance(const std::vector<std::vector<kit::LinePoint>>& lines, float cell);
     float At(glm::vec2 xz) const;
+    // At() for every vertex of a grid (x = origin.x + i * step, z = origin.y + j * step, row by
+    // row, (nx + 1) by (nz + 1)), the same values in one sweep: each block of vertices searches
+    // only the points that can be nearest to one of them.
+    std::vector<float> Grid(glm::vec2 origin, float step, int nx, int nz) const;
     glm::vec2 min() const { return min_; }
     glm::vec2 max() const { return max_; }
 
@@ -25,6 +29,12 @@ private:
     glm::vec2 min_, max_;
     int nx_ = 0, nz_ = 0;
     std::vector<std::vector<int>> buckets_;
+    // The buckets that hold points, with the box around their points.
+    struct Occupied {
+        glm::vec2 lo, hi;
+        int bucket;
+    };
+    std::vector<Occupied> occupied_;
 };
 
 struct Ground {

@@ -12,19 +12,20 @@ struct Recipe {
     const char* name;
     synth::Buffer (*make)();
     bool loop;
+    double seconds;  // the recipe's length: the clip knows it before its samples are made
 };
 
 constexpr Recipe kRecipes[] = {
-    {"horn", recipes::Horn, false},
-    {"brake", recipes::Brake, false},
-    {"crash", recipes::Crash, false},
-    {"door_open", recipes::DoorOpen, false},
-    {"door_close", recipes::DoorClose, false},
-    {"engine_idle", recipes::EngineIdle, true},
-    {"rolling", recipes::Rolling, true},
-    {"station_ambience", recipes::StationAmbience, true},
-    {"menu_music", recipes::MenuMusic, true},
-    {"button_click", recipes::ButtonClick, false},
+    {"horn", recipes::Horn, false, 1.5},
+    {"brake", recipes::Brake, false, 1.8},
+    {"crash", recipes::Crash, false, 1.6},
+    {"door_open", recipes::DoorOpen, false, 1.2},
+    {"door_close", recipes::DoorClose, false, 1.0},
+    {"engine_idle", recipes::EngineIdle, true, 2.0},
+    {"rolling", recipes::Rolling, true, 1.6},
+    {"station_ambience", recipes::StationAmbience, true, 4.0},
+    {"menu_music", recipes::MenuMusic, true, 8.0},
+    {"button_click", recipes::ButtonClick, false, 0.06},
 };
 
 struct Library {
@@ -36,7 +37,8 @@ const Library& library() {
     static const Library lib = [] {
         Library l;
         for (const Recipe& r : kRecipes) {
-            l.clips[r.name] = engine::AudioClip::Create(r.name, 1, synth::kRate, r.make());
+            // Made when a backend first reads the samples: a silent run never synthesizes any.
+            l.clips[r.name] = engine::AudioClip::CreateDeferred(r.name, 1, synth::kRate, synth::Samples(r.seconds), r.make);
             l.names.emplace_back(r.name);
         }
         for (auto& [name, clip] : l.clips) engine::AudioClip::Register(clip);

@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, synthesized once at first use (no sound files ship with the game).
+// The game's sounds, synthesized once, when a backend first reads a clip's samples (no sound
+// files ship with the game; a silent run makes none).
 //
 //   horn, brake, crash, door_open, door_close, button_click   one-shots
 //   engine_idle, rolling, station_ambience, menu_music          loops (set AudioSource::loop)
@@ -17,7 +18,7 @@ public:
     static std::shared_ptr<engine::AudioClip> Get(const std::string& name);
     static const std::vector<std::string>& Names();
     static bool IsLoop(const std::string& name);
-    // Builds every clip (once) and registers it with engine::AudioClip::Register, so clip fields
+    // Makes every clip (once; their samples wait for their first read) and registers it with engine::AudioClip::Register, so clip fields
     // in content and scenario files can name them. Get does this on its first call.
     static void Register();
 };

@@ -30,6 +30,36 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(interleaved));
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int channels, int frequency, int frames,
+                                                     std::function<std::vector<float>()> make) {
+    if (frames < 0 || !make) {
+        Debug::LogError("AudioClip " + name + ": a deferred clip needs a frame count and a maker");
+        return nullptr;
+    }
+    auto clip = Create(std::move(name), channels, frequency, {});
+    if (!clip) return nullptr;
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    clip->made_ = false;
+    return clip;
+}
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(madeOnce_, [this] {
+        if (!make_) return;
+        data_ = make_();
+        make_ = nullptr;
+        const size_t want = size_t(frames_) * size_t(channels_);
+        if (data_.size() != want) {
+            Debug::LogError("AudioClip " + name_ + ": made " + std::to_string(data_.size()) + " samples, not " +
+                            std::to_string(want));
+            data_.resize(want, 0.0f);
+        }
+        made_ = true;
+    });
+    return data_;
+}
+
 void AudioClip::Register(std::shared_ptr<AudioClip> clip) {
     if (!clip) return;
     std::string key = clip->name();

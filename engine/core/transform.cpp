@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 unsigned g_transformVersion = 0;
+Transform::WatchHook g_watchHook = nullptr;
 
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -58,10 +59,23 @@ void Transform::invalidateWorld() {
     // Their own versions stay: version() reads the parents' as well.
     if (worldDirty_) return;
     worldDirty_ = true;
+    // A clean transform has clean parents (its world was made from theirs), so every change
+    // after Watch() comes down this way while the watch stands.
+    if (watched_) {
+        watched_ = false;
+        if (g_watchHook) g_watchHook(this);
+    }
     for (Transform* c : children_) c->invalidateWorld();
 }
 
 unsigned Transform::version() const { return versionBelow(nullptr); }
+
+void Transform::SetWatchHook(WatchHook hook) { g_watchHook = hook; }
+
+void Transform::Watch() {
+    localToWorldMatrix();  // clean, with clean parents: the next change of any of them reaches here
+    watched_ = true;
+}
 
 void Transform::refreshWorld() const {
     // translate * rotate * scale, written out: the rotation's columns scaled, then the offset.

@@ -78,6 +78,15 @@ public:
     // for none): a change of `ancestor` or above leaves it alone.
     unsigned versionBelow(const Transform* ancestor) const;
 
+    // A one-shot watch for mirrors that would rather be told than look: after Watch(), the next
+    // change of this transform or of a parent calls the hook (once, with this transform).
+    // Changes never reach a transform that is gone, so a hook may read the transform it is told
+    // about.
+    using WatchHook = void (*)(Transform*);
+    static void SetWatchHook(WatchHook hook);
+    void Watch();
+    bool watched() const { return watched_; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -91,6 +100,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    bool watched_ = false;
     unsigned localVersion_ = 0;
 
     void markDirty();

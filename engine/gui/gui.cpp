@@ -62,6 +62,7 @@ struct State {
     bool wantsPointer = false;
     DrawList2D picture;
     int pictureWidth = 0, pictureHeight = 0;
+    bool drawPicture = true;
 };
 
 State& S() {
@@ -186,10 +187,16 @@ void endPass() {
     s.wantsPointer = ImGui::IsAnyItemActive() ||
                      std::any_of(s.sliders.begin(), s.sliders.end(),
                                  [&](const GUISliderInfo& w) { return w.rect.Contains({mouse.x, mouse.y}); });
-    ImGui::Render();
-    s.pictureWidth = int(ImGui::GetIO().DisplaySize.x);
-    s.pictureHeight = int(ImGui::GetIO().DisplaySize.y);
-    gui_detail::ConvertDrawData(*ImGui::GetDrawData(), float(s.pictureHeight), s.atlas, s.picture);
+    if (s.drawPicture) {
+        ImGui::Render();
+        s.pictureWidth = int(ImGui::GetIO().DisplaySize.x);
+        s.pictureHeight = int(ImGui::GetIO().DisplaySize.y);
+        gui_detail::ConvertDrawData(*ImGui::GetDrawData(), float(s.pictureHeight), s.atlas, s.picture);
+    } else {
+        // The widgets and their answers as ever; no triangles for a picture nobody draws.
+        ImGui::EndFrame();
+        s.picture = {};
+    }
     s.lastLabels.swap(s.labels);
     s.lastSliders.swap(s.sliders);
     s.inPass = false;
@@ -271,6 +278,8 @@ void GUI::Install() {
 }
 
 bool GUI::installed() { return S().installed; }
+
+void GUI::SetDrawPicture(bool on) { S().drawPicture = on; }
 
 void GUI::BeginArea(const GUIRect& screenRect) {
     State& s = S();

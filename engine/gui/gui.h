@@ -57,6 +57,9 @@ public:
     // call any number of times; the hooks survive World::Reset().
     static void Install();
     static bool installed();
+    // Off: each pass still runs OnGUI and answers the queries below, but makes no picture (for
+    // runs that never draw). On by default.
+    static void SetDrawPicture(bool on);
 
     // Widgets inside an area are laid out and positioned relative to it, and clipped to it.
     static void BeginArea(const GUIRect& screenRect);

@@ -25,6 +25,8 @@ Collider::~Collider() {
     if (state_) detail::PhysicsWorld::Get().RemoveCollider(this);
 }
 
+void Collider::Refresh() { detail::PhysicsWorld::Get().Wake(this); }
+
 void Collider::OnEnable() { detail::PhysicsWorld::Get().AddCollider(this); }
 void Collider::OnDisable() { detail::PhysicsWorld::Get().RemoveCollider(this); }
 
@@ -51,6 +53,7 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> tri
     triangles_ = std::move(triangles);
     static std::uint64_t next = 1;
     meshVersion_ = next++;
+    Refresh();
 }
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

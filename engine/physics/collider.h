@@ -1,7 +1,9 @@
 #pragma once
 // Colliders: the shapes Bullet sees. A collider belongs to the nearest Rigidbody on its object
 // or above it; without one it is static scenery. Shapes sit in the object's space, scaled by
-// its lossy scale, and field edits take effect at the next physics step or query.
+// its lossy scale. Field edits take effect at the next physics step or query; static scenery
+// that has been placed is not looked at again until it or a parent moves, it is re-enabled or
+// it gets a body, so a field edit of a static collider after its first step calls Refresh().
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -43,6 +45,8 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
     virtual ShapeKey shapeKey() const { return {}; }
+    // The fields were written: the next step or query looks at them (see the top of this file).
+    void Refresh();
 
     void OnEnable() override;
     void OnDisable() override;

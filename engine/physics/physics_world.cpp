@@ -158,6 +158,37 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+    Transform::SetWatchHook(&PhysicsWorld::transformChanged);
+}
+
+// ---- what a sync visits ----
+
+void PhysicsWorld::wake(ColliderState& cs) {
+    if (cs.awakeAt >= 0) return;
+    cs.awakeAt = int(awake_.size());
+    awake_.push_back(&cs);
+}
+
+void PhysicsWorld::sleep(ColliderState& cs) {
+    if (cs.awakeAt < 0) return;
+    const size_t i = size_t(cs.awakeAt);
+    if (i + 1 != awake_.size()) {
+        awake_[i] = awake_.back();
+        awake_[i]->awakeAt = int(i);
+    }
+    awake_.pop_back();
+    cs.awakeAt = -1;
+    cs.transform->Watch();
+}
+
+void PhysicsWorld::transformChanged(Transform* t) {
+    t->gameObject()->ForEachComponent<Collider>([](Collider* c) {
+        if (c->state_) Get().wake(*c->state_);
+    });
+}
+
+void PhysicsWorld::Wake(Collider* c) {
+    if (c && c->state_) wake(*c->state_);
 }
 
 // ---- registration ----
@@ -171,6 +202,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     cs->tag.collider = cs.get();
     cs->index = colliders_.size();
     c->state_ = cs.get();
+    wake(*cs);
     colliders_.push_back(std::move(cs));
 }
 
@@ -185,6 +217,14 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         graveyardMeshes_.push_back(std::move(cs->meshData));
     }
     c->state_ = nullptr;
+    if (cs->awakeAt >= 0) {
+        const size_t a = size_t(cs->awakeAt);
+        if (a + 1 != awake_.size()) {
+            awake_[a] = awake_.back();
+            awake_[a]->awakeAt = int(a);
+        }
+        awake_.pop_back();
+    }
     const size_t i = cs->index;
     if (i + 1 != colliders_.size()) {
         std::swap(colliders_[i], colliders_.back());
@@ -202,6 +242,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->state_ = bs.get();
     bodies_.push_back(std::move(bs));
     ++attachGeneration_;
+    // Settled scenery below the new body now moves with it.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->state_) wake(*c->state_);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -211,6 +254,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     for (auto& cs : colliders_) {
         if (cs->body != bs) continue;
         removeOwnObject(*cs);
+        wake(*cs);
         cs->body = nullptr;
         cs->inCompound = false;
         cs->childIndex = -1;
@@ -365,7 +409,8 @@ void PhysicsWorld::placeOwnObject(ColliderState& cs) {
     }
     cs.object->setWorldTransform(xf);
     cs.object->setInterpolationWorldTransform(xf);
-    world_->updateSingleAabb(cs.object.get());
+    // An object that follows a body never sleeps: the step about to run boxes it anyway.
+    if (!(stepping_ && cs.body)) world_->updateSingleAabb(cs.object.get());
 }
 
 void PhysicsWorld::syncCollider(ColliderState& cs) {
@@ -580,14 +625,21 @@ void PhysicsWorld::syncBody(BodyState& bs) {
         }
     } else if (const unsigned version = t->version(); version != bs.writtenVersion) {
         // Kinematic and rail-bound bodies follow their transforms; a still one costs nothing.
+        // They never sleep, so before a step Bullet boxes them itself (once is enough).
         body->setWorldTransform(ToBt(t->position(), t->rotation()));
-        world_->updateSingleAabb(body);
+        if (!stepping_) world_->updateSingleAabb(body);
         bs.writtenVersion = version;
     }
 }
 
 void PhysicsWorld::Sync() {
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < awake_.size();) {
+        ColliderState& cs = *awake_[i];
+        syncCollider(cs);
+        // Placed static scenery has nothing to look at until something changes.
+        if (!cs.body && !cs.inCompound && cs.shape && cs.objectInWorld) sleep(cs);  // awake_[i] is another now
+        else ++i;
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i]);
     graveyard_.clear();
     graveyardMeshes_.clear();
@@ -642,7 +694,9 @@ void PhysicsWorld::Step(float dt) {
     std::vector<Handle<RailTrain>> trains(trains_.begin(), trains_.end());
     for (auto& h : trains)
         if (RailTrain* t = h.get()) t->StepRail(dt, gravity);
+    stepping_ = true;
     Sync();
+    stepping_ = false;
     for (auto& bs : bodies_) {
         if (bs->mode == BodyMode::Dynamic) {
             preIntegrate(*bs, dt);

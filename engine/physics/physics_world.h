@@ -53,6 +53,7 @@ struct ColliderState {
     bool objectInWorld = false;
     ObjectTag tag;
     size_t index = 0;  // in PhysicsWorld::colliders_
+    int awakeAt = -1;  // in PhysicsWorld::awake_; -1 while it sleeps
 };
 
 enum class BodyMode { Dynamic, Kinematic, RailBound };
@@ -94,6 +95,8 @@ public:
 
     void Step(float dt);
     void Sync();  // registrations, shapes and moved transforms, before a step or a query
+    // A collider's fields were written: it is looked at again at the next sync.
+    void Wake(Collider* c);
 
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers, RaycastHit* closest,
                  std::vector<RaycastHit>* all, const Collider* only = nullptr);
@@ -109,6 +112,8 @@ public:
 
     glm::vec3 InertiaPerMass(const Rigidbody* rb) const;
     size_t colliderCount() const { return colliders_.size(); }
+    // Colliders the next sync looks at (the rest is settled static scenery).
+    size_t awakeCount() const { return awake_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
 
 private:
@@ -134,8 +139,13 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::vector<std::unique_ptr<ColliderState>> colliders_;
+    // What a sync visits: new, changed and moved colliders and those of bodies. Static scenery
+    // that has been placed sleeps until its transform (or a parent) changes, it gets a body,
+    // or its fields are written (Wake).
+    std::vector<ColliderState*> awake_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
     unsigned attachGeneration_ = 1;
+    bool stepping_ = false;  // the sync right before a step: Bullet boxes the awake objects itself
     std::uint64_t nextSerial_ = 1;
     std::map<PairKey, Pair> pairs_;  // touching in the last step, in a fixed order
     std::vector<RailTrain*> trains_;
@@ -145,6 +155,9 @@ private:
     std::vector<std::unique_ptr<btCompoundShape>> graveyardCompounds_;
 
     void syncCollider(ColliderState& cs);
+    void wake(ColliderState& cs);
+    void sleep(ColliderState& cs);
+    static void transformChanged(Transform* t);
     void syncBody(BodyState& bs);
     void rebuildShape(ColliderState& cs);
     void placeOwnObject(ColliderState& cs);

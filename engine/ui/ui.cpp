@@ -6,6 +6,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/backend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -32,6 +33,7 @@ struct CanvasEntry {
 struct State {
     std::vector<CanvasEntry> canvases;  // in the order their overlays were registered
     int hook = 0;
+    bool layoutEachFrame = true;
 };
 
 State& S() {
@@ -210,7 +212,8 @@ void UI::Install() {
     PadFocus::Reset();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
-        UpdateLayout();
+        if (S().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
+            UpdateLayout();
         EventSystem::Process();
         PadFocus::Process();
     });
@@ -229,5 +232,7 @@ void UI::Uninstall() {
 }
 
 bool UI::installed() { return S().hook != 0; }
+
+void UI::SetLayoutEachFrame(bool on) { S().layoutEachFrame = on; }
 
 }  // namespace engine

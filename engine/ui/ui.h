@@ -24,6 +24,9 @@ public:
 
     // Brings every active root canvas's rectangles in step with the screen and their Transforms.
     static void UpdateLayout();
+    // Off: the frame's layout pass waits for a pointer to hit-test against, for runs that never
+    // draw (rectangle and corner queries bring their own objects in step as ever). On by default.
+    static void SetLayoutEachFrame(bool on);
 
     // The top raycast-target widget under a screen point, or null.
     static GameObject* Raycast(glm::vec2 screen);

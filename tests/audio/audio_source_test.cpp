@@ -475,6 +475,48 @@ TEST_F(AudioTest, ClipLayout) {
     }
 }
 
+TEST_F(AudioTest, ADeferredClipPlaysSilentlyUnmadeAndIsMadeToItsLengthWhenRead) {
+    struct Case {
+        const char* what;
+        size_t made;  // samples the maker hands back
+        bool error;
+    };
+    const Case cases[] = {
+        {"as promised", 2048, false},
+        {"too short: padded with silence", 1000, true},
+        {"too long: cut", 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        int calls = 0;
+        auto clip = AudioClip::CreateDeferred("later", 1, 1024, 2048, [&] {
+            ++calls;
+            return std::vector<float>(c.made, 0.5f);
+        });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples(), 2048);
+        EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+        AudioSource* s = MakeSource("Source", clip);
+        s->Play();
+        Run(1.0);
+        EXPECT_TRUE(s->isPlaying());
+        Run(1.5);
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_FALSE(clip->made()) << "the silent backend never reads samples";
+        EXPECT_EQ(calls, 0);
+        ASSERT_EQ(clip->data().size(), size_t(2048));
+        EXPECT_EQ(clip->data().size(), size_t(2048));
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(clip->made());
+        EXPECT_EQ(clip->data().front(), 0.5f);
+        EXPECT_EQ(clip->data().back(), c.made >= 2048 ? 0.5f : 0.0f);
+        EXPECT_EQ(!errors.empty(), c.error);
+        World::Get().Reset();
+        Audio::Install(true);
+    }
+}
+
 TEST_F(AudioTest, SoundsPlayedBeforeInstallStillRunTheirClocks) {
     Audio::Shutdown();
     AudioSource* s = MakeSource("Source", TestClip("second", 1.0));

@@ -40,7 +40,11 @@ TEST(SoundsTest, EveryClipIsThereWithItsLengthAndSaneSamples) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), kRate);
         EXPECT_EQ(clip->samples(), int(std::lround(e.seconds * kRate)));
+        EXPECT_NEAR(clip->length(), e.seconds, 1e-4);
         EXPECT_EQ(Sounds::IsLoop(e.name), e.loop);
+        // The length was known before the samples were made; they come out exactly that long.
+        EXPECT_EQ(clip->data().size(), size_t(clip->samples()));
+        EXPECT_TRUE(clip->made());
         float peak = 0;
         bool finite = true;
         for (float s : clip->data()) {
