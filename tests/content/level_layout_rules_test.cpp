@@ -18,7 +18,7 @@ constexpr int kLevels = 15;
 
 float LongestTrain() {
     float longest = 0;
-    for (int n = 1; n <= content::kTrainCount; ++n) longest = std::max(longest, content::TrainLength(n));
+    for (int n = 1; n <= content::TrainCount(); ++n) longest = std::max(longest, content::TrainLength(n));
     return longest;
 }
 
