@@ -28,8 +28,8 @@ const Chain kChains[] = {
     {"FreeGiftStopsWhilePaused", {"free_gift_pause.json"}},
     {"MenuPlayFadesThenOpensTrainSelection", {"menu_play.json"}},
     {"MenuPagesAndBackKey", {"menu_pages.json"}},
-    // A game controller alone: A claims the bonus, B opens the exit page, the d-pad moves the focus
-    // between its buttons and back to Play, A presses.
+    // A game controller alone: A claims the bonus, the d-pad reaches the exit button and A opens the
+    // exit page (its YES takes the focus), the d-pad moves to NO and A closes it, then up to Play.
     {"MenuWorkedWithAGamePad", {"menu_pad_focus.json"}},
     // The graphics quality chosen in the settings is there again at the next start.
     {"GraphicsQualityIsRememberedAtTheNextStart", {"menu_graphics_low.json", "menu_graphics_next_start.json"}},
