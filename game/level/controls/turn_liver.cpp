@@ -35,9 +35,9 @@ void TurnLiver::Update() {
     const glm::vec2 touch = engine::Input::mousePosition();
     const float width = float(std::max(1, engine::Screen::width()));
     if (engine::Input::GetMouseButtonDown(0)) {
-        // Without a camera set in the scene, the cab camera picks.
-        const engine::Camera* cam = Cam ? Cam.get() : FindDriverCam();
-        if (PicksObject(cam, touch, gameObject())) {
+        // Without a camera set in the scene, the cab camera picks (found once, kept until it goes).
+        if (!Cam) Cam = FindDriverCam();
+        if (PicksObject(Cam.get(), touch, gameObject())) {
             direction = 0;
             dragging = true;
             firstPos = touch.x / width;
