@@ -174,6 +174,8 @@ private:
     void TickAdSlots();
     // The network the slot's current index names in `list`, or NONE.
     static ADS EntryAt(const std::vector<ADS>& list, int index);
+    static bool Awaited(ADS slot, const std::vector<ADS>* list, int index, ADS network, const char* kind,
+                        const char* answer);
     void ScheduleRetry(SlotTimes& times, const char* kind);
     bool startupDone_ = false;   // left the start-up scene's sequence (either way)
     bool continued_ = false;     // ContinueToGame ran

@@ -324,43 +324,45 @@ ADS PluginManager::EntryAt(const std::vector<ADS>& list, int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : ADS::NONE;
 }
 
+// Whether `network` is the one its slot is still waiting for; a late answer is logged, recorded and
+// changes nothing.
+bool PluginManager::Awaited(ADS slot, const std::vector<ADS>* list, int index, ADS network, const char* kind,
+                            const char* answer) {
+    if (slot == ADS::LOADING && list && EntryAt(*list, index) == network) return true;
+    engine::Debug::Log(std::string("Late ") + kind + " " + answer + " from " + ToString(network) + " ignored");
+    RecordAdEvent(network, kind, "late");
+    return false;
+}
+
 void PluginManager::InterstitialLoaded(ADS network) {
     const BaseData* config = LoadedBaseData();
-    if (LoadedAd != ADS::LOADING || !config || EntryAt(config->InterstitialAds, RequestInterstitialIndex) != network) {
-        engine::Debug::Log("Late interstitial answer from " + ToString(network) + " ignored");
-        RecordAdEvent(network, "interstitial", "late");
+    if (!Awaited(LoadedAd, config ? &config->InterstitialAds : nullptr, RequestInterstitialIndex, network,
+                 "interstitial", "answer"))
         return;
-    }
     LoadedAd = network;
 }
 
 void PluginManager::InterstitialFailed(ADS network) {
     const BaseData* config = LoadedBaseData();
-    if (LoadedAd != ADS::LOADING || !config || EntryAt(config->InterstitialAds, RequestInterstitialIndex) != network) {
-        engine::Debug::Log("Late interstitial refusal from " + ToString(network) + " ignored");
-        RecordAdEvent(network, "interstitial", "late");
+    if (!Awaited(LoadedAd, config ? &config->InterstitialAds : nullptr, RequestInterstitialIndex, network,
+                 "interstitial", "refusal"))
         return;
-    }
     InterstitialFailOver();
 }
 
 void PluginManager::RewardedLoaded(ADS network) {
     const BaseData* config = LoadedBaseData();
-    if (LoadedRewardedAd != ADS::LOADING || !config || EntryAt(config->RewardVideoAds, RewardedVideoAdIndex) != network) {
-        engine::Debug::Log("Late rewarded answer from " + ToString(network) + " ignored");
-        RecordAdEvent(network, "rewarded", "late");
+    if (!Awaited(LoadedRewardedAd, config ? &config->RewardVideoAds : nullptr, RewardedVideoAdIndex, network,
+                 "rewarded", "answer"))
         return;
-    }
     LoadedRewardedAd = network;
 }
 
 void PluginManager::RewardedFailed(ADS network) {
     const BaseData* config = LoadedBaseData();
-    if (LoadedRewardedAd != ADS::LOADING || !config || EntryAt(config->RewardVideoAds, RewardedVideoAdIndex) != network) {
-        engine::Debug::Log("Late rewarded refusal from " + ToString(network) + " ignored");
-        RecordAdEvent(network, "rewarded", "late");
+    if (!Awaited(LoadedRewardedAd, config ? &config->RewardVideoAds : nullptr, RewardedVideoAdIndex, network,
+                 "rewarded", "refusal"))
         return;
-    }
     RewardedFailOver();
 }
 
