@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -291,7 +292,7 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
                           "HudCombo1");
     gm.Combo2 = comboHelp("Combo2", canvasObj,
                           {{"Stations", "Slow down as the platform comes into view."},
-                           {"Stopping", "Stop with the front of the train at the blue STOP board; the distance shows at the top."},
+                           {"Stopping", "Stop with the front of the train at the blue STOP board; the distance shows at the bottom."},
                            {"Passengers", "Open the doors, wait for everyone to board, then close them."}},
                           "HudCombo2");
 
@@ -301,7 +302,9 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
     image("Dim", pausePanel, {0.5f, 0.5f}, {0, 0}, {4000, 4000}, vec4(0, 0, 0, 0.55f));
     Follow(text("PausedTitle", pausePanel, {0.5f, 0.5f}, {0, 230}, {600, 70}, 56, "PAUSED", engine::TextAnchor::MiddleCenter, kAccent, true),
            "HudPaused");
-    textButton("Resume", pausePanel, {0, 120}, {360, 72}, "Resume", "HudResume")->onClick.AddCall(gameManager, "PauseGame", false);
+    engine::Button* resume = textButton("Resume", pausePanel, {0, 120}, {360, 72}, "Resume", "HudResume");
+    resume->onClick.AddCall(gameManager, "PauseGame", false);
+    engine::PadFocus::PreferOnOpen(resume->gameObject());
     textButton("Replay", pausePanel, {0, 30}, {360, 72}, "Replay", "HudReplay")->onClick.AddCall(gameManager, "Replay");
     textButton("RestartLevel", pausePanel, {0, -60}, {360, 72}, "Restart", "HudRestart")->onClick.AddCall(gameManager, "RestartLevel");
     textButton("Exit", pausePanel, {0, -240}, {360, 72}, "Menu", "HudMenu", vec4(0.55f, 0.2f, 0.2f, 1))->onClick.AddCall(gameManager, "Exit");
@@ -311,7 +314,9 @@ GameObject* BuildHud(game::EngineController& gm, GameObject* gameManager) {
     GameObject* save = popup("SavePannel", canvasObj, "Save point", "Go back to the last save point and drive on from there?", "HudSave");
     save->AddComponent<PanelToggle>();
     textButton("StartFromSavePoint", save, {-120, -105}, {220, 60}, "Go back", "HudSaveGoBack")->onClick.AddCall(gameManager, "StartFromSavePoint");
-    textButton("CloseSave", save, {120, -105}, {220, 60}, "Cancel", "HudSaveCancel", vec4(0.4f, 0.4f, 0.45f, 1))->onClick.AddCall(save, "Hide");
+    engine::Button* cancel = textButton("CloseSave", save, {120, -105}, {220, 60}, "Cancel", "HudSaveCancel", vec4(0.4f, 0.4f, 0.45f, 1));
+    cancel->onClick.AddCall(save, "Hide");
+    engine::PadFocus::PreferOnOpen(cancel->gameObject());
     gm.SavePannel = save;
     engine::Button* offer = textButton("SavePointOffer", pausePanel, {0, -150}, {360, 72}, "Last save point", "HudSavePointOffer");
     offer->onClick.AddCall(gameManager, "PauseGame", false);

@@ -9,6 +9,7 @@
 #include "engine/platform/settings.h"
 #include "engine/render/components.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "game/localization/select_language_handler.h"
 #include "game/progression/graphics_quality.h"
@@ -102,7 +103,9 @@ GameObject* exitPage(GameObject* canvas, GameObject* menu) {
     Label("ExitTitle", p, {0.5f, 1}, {0, -60}, {520, 70}, 48, "EXIT GAME?", "ExitTitle", kGold, true);
     Label("ExitBody", p, {0.5f, 0.5f}, {0, 20}, {560, 60}, 30, "Do you really want to quit?", "ExitBody");
     // No on the left, Yes on the right: the order of the platform's own questions.
-    TextButton("closeExit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "NO", "ExitNo", kGreen)->onClick.AddCall(menu, "closeExit");
+    engine::Button* no = TextButton("closeExit", p, {0.5f, 0}, {-140, 75}, {230, 80}, "NO", "ExitNo", kGreen);
+    no->onClick.AddCall(menu, "closeExit");
+    engine::PadFocus::PreferOnOpen(no->gameObject());
     TextButton("Quit", p, {0.5f, 0}, {140, 75}, {230, 80}, "YES", "ExitYes", kRed)->onClick.AddCall(menu, "Quit");
     page->transform()->SetLocalScale(glm::vec3(0));
     return page;

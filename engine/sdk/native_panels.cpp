@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/text.h"
 
 namespace engine::sdk {
@@ -63,7 +64,9 @@ void ShowDialogPanel(const std::string& title, const std::string& message, const
         if (*cb) (*cb)(a);
     };
     kit::MakeButton("SdkDialogYes", root, {0.5f, 0.5f}, {140, -95}, {230, 70}, yes, {0.16f, 0.45f, 0.85f, 1}, [choose] { choose("yes"); });
-    kit::MakeButton("SdkDialogNo", root, {0.5f, 0.5f}, {-140, -95}, {230, 70}, no, {0.45f, 0.47f, 0.52f, 1}, [choose] { choose("no"); });
+    auto* noButton = kit::MakeButton("SdkDialogNo", root, {0.5f, 0.5f}, {-140, -95}, {230, 70}, no, {0.45f, 0.47f, 0.52f, 1},
+                                     [choose] { choose("no"); });
+    PadFocus::PreferOnOpen(noButton->gameObject());
     g_dialog = root;
 }
 

@@ -30,6 +30,10 @@ struct State {
     bool visible = false;
     bool everClaimed = false;
     int claimedFrame = 0;
+    bool arrowsEverClaimed = false;
+    int arrowsClaimedFrame = 0;
+    std::vector<Handle<GameObject>> preferred;  // safe answers, taken first when their page opens
+    bool keyPressing = false;  // the press in progress came from Return, not from A
     glm::ivec2 heldDir{0};
     double nextRepeat = 0;
     bool pressing = false;  // a press by A is on, at `pressAt`
@@ -105,12 +109,28 @@ GameObject* next(const std::vector<Candidate>& all, const Candidate& from, glm::
     return best;
 }
 
+bool arrowsClaimed() {
+    const State& s = S();
+    if (!s.arrowsEverClaimed) return false;
+    const long since = long(Time::frameCount()) - long(s.arrowsClaimedFrame);
+    return since >= 0 && since <= 1;
+}
+
+bool isPreferred(const GameObject* go) {
+    const auto& p = S().preferred;
+    return std::any_of(p.begin(), p.end(), [go](const Handle<GameObject>& h) { return h.get() == go; });
+}
+
+bool pressKeyDown() { return Input::GetKeyDown("Return") || Input::GetKeyDown("Keypad Enter"); }
+bool pressKeyUp() { return Input::GetKeyUp("Return") || Input::GetKeyUp("Keypad Enter"); }
+
 glm::ivec2 padDirection() {
     glm::ivec2 d{0};
-    if (Input::GetPadButton("dpleft")) d.x -= 1;
-    if (Input::GetPadButton("dpright")) d.x += 1;
-    if (Input::GetPadButton("dpup")) d.y += 1;
-    if (Input::GetPadButton("dpdown")) d.y -= 1;
+    const bool keys = !arrowsClaimed();
+    if (Input::GetPadButton("dpleft") || (keys && Input::GetKey("Left"))) d.x -= 1;
+    if (Input::GetPadButton("dpright") || (keys && Input::GetKey("Right"))) d.x += 1;
+    if (Input::GetPadButton("dpup") || (keys && Input::GetKey("Up"))) d.y += 1;
+    if (Input::GetPadButton("dpdown") || (keys && Input::GetKey("Down"))) d.y -= 1;
     if (d == glm::ivec2(0)) {
         const float x = Input::GetPadAxis("leftx"), y = Input::GetPadAxis("lefty");
         if (std::fabs(x) >= kStickThreshold && std::fabs(x) >= std::fabs(y)) d.x = x > 0 ? 1 : -1;
@@ -124,6 +144,7 @@ void endPress() {
     if (!s.pressing) return;
     Input::InjectPointer(0, false, s.pressAt);
     s.pressing = false;
+    s.keyPressing = false;
 }
 
 }  // namespace
@@ -131,6 +152,17 @@ void endPress() {
 void PadFocus::Claim() {
     S().everClaimed = true;
     S().claimedFrame = Time::frameCount();
+}
+
+void PadFocus::ClaimArrowKeys() {
+    S().arrowsEverClaimed = true;
+    S().arrowsClaimedFrame = Time::frameCount();
+}
+
+void PadFocus::PreferOnOpen(GameObject* widget) {
+    auto& p = S().preferred;
+    p.erase(std::remove_if(p.begin(), p.end(), [](const Handle<GameObject>& h) { return !h; }), p.end());
+    if (widget && !isPreferred(widget)) p.emplace_back(widget);
 }
 
 bool PadFocus::claimed() {
@@ -167,8 +199,9 @@ void PadFocus::Process() {
         step = true;
         s.nextRepeat = now + kRepeatEvery;
     }
-    const bool a = Input::GetPadButtonDown("a");
-    if (Input::GetPadButtonUp("a")) endPress();
+    const bool key = pressKeyDown();
+    const bool a = Input::GetPadButtonDown("a") || key;
+    if (s.keyPressing ? pressKeyUp() : Input::GetPadButtonUp("a")) endPress();
     if (Input::GetPadButtonDown("b")) Input::InjectKeyTap("Escape");
     if (!step && !a && !s.visible) return;
 
@@ -178,15 +211,27 @@ void PadFocus::Process() {
     const long rank = at ? UI::DrawRank(at->go) : -1;
     GameObject* opened = nullptr;
     long openedRank = rank;
+    GameObject* safe = nullptr;  // a preferred widget among the new ones above the focus
+    long safeRank = rank;
     for (const Candidate& c : all) {
         const bool known = std::any_of(s.seen.begin(), s.seen.end(), [&](const Handle<GameObject>& h) { return h.get() == c.go; });
-        if (long r = UI::DrawRank(c.go); !known && r > openedRank) openedRank = r, opened = c.go;
+        const long r = UI::DrawRank(c.go);
+        if (!known && r > openedRank) openedRank = r, opened = c.go;
+        if (!known && r > safeRank && isPreferred(c.go)) safeRank = r, safe = c.go;
     }
+    if (safe) opened = safe;
     s.seen.clear();
     for (const Candidate& c : all) s.seen.emplace_back(c.go);
     const bool used = step || a;
     if (!at || opened) {
-        s.focus = opened ? opened : topmost(all);
+        GameObject* top = topmost(all);
+        if (!opened && top) {
+            // A fresh screen: its safe answer if it has one, else what is drawn on top.
+            Transform* page = top->transform()->parent();
+            for (const Candidate& c : all)
+                if (isPreferred(c.go) && page && c.go->transform()->parent() == page) top = c.go;
+        }
+        s.focus = opened ? opened : top;
         at = find(all, s.focus.get());
         step = false;  // the first push shows where the focus is
     }
@@ -203,6 +248,7 @@ void PadFocus::Process() {
     }
     if (a && at && !s.pressing) {
         s.pressing = true;
+        s.keyPressing = key;
         s.pressAt = at->centre;
         Input::InjectPointer(0, true, at->centre);
     }
@@ -234,8 +280,10 @@ void PadFocus::RemoveOverlay() {
 
 void PadFocus::Reset() {
     const int overlay = S().overlay;
+    std::vector<Handle<GameObject>> preferred = std::move(S().preferred);
     S() = State{};
     S().overlay = overlay;
+    S().preferred = std::move(preferred);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // the focused widget as a finger would (a press on its centre while A is held), B is the back key
 // (Escape). Runs in the UI's input hook, after the pointer routing.
 //
+// The keyboard works the same ring: the arrow keys move it (unless the driving keys hold them),
+// Return or the keypad's Enter press, and Escape already is the back key.
+//
 // A scene that gives the pad other work (the driving controls) claims it frame by frame; while
 // claimed the focus neither moves, presses nor shows.
 #include "engine/core/game_object.h"
@@ -15,6 +18,12 @@ public:
     // The pad drives something else this frame and the next.
     static void Claim();
     static bool claimed();
+    // The arrow keys drive something else this frame and the next (the throttle and points).
+    static void ClaimArrowKeys();
+
+    // The widget the focus goes to when the page holding it opens, rather than the topmost one:
+    // a question's safe answer ("No", "Cancel"), so two quick presses never take the other.
+    static void PreferOnOpen(GameObject* widget);
 
     // The widget in focus, or null; whether the ring shows (after the pad was last used and
     // until the pointer is).

@@ -42,6 +42,8 @@ const Keys kLeft = {"A", "Left"};
 const Keys kRight = {"D", "Right"};
 const Keys kCamera = {"C"};
 const Keys kPause = {"P", "Escape"};
+const Keys kDoor = {"E"};
+const Keys kPress = {"Return", "Keypad Enter"};
 
 constexpr float kTriggerPressed = 0.5f;  // a trigger used as a button
 constexpr float kTriggerMoved = 0.01f;   // the throttle trigger's travel that counts as a move
@@ -127,6 +129,8 @@ void KeyboardDriving::Update() {
         throttleDir_ = 0;
         return;
     }
+    // Outside the pause panel the arrow keys are the throttle and the points, not the focus ring.
+    engine::PadFocus::ClaimArrowKeys();
 
     // The throttle trigger sets the throttle where it is moved to, and leaves it to the other
     // controls while it rests.
@@ -158,7 +162,9 @@ void KeyboardDriving::Update() {
     const bool leftDown = anyDown(kLeft) || padDown("leftshoulder") || (pad && padDown("dpleft"));
     points(*gm, (right ? 1 : 0) - (left ? 1 : 0), leftDown, rightDown);
     if (anyDown(kCamera) || padDown("y")) camera(*gm);
-    if (padDown("x")) door(*gm);
+    // E is the door key. Return is the door while driving; otherwise (a pop-up, a station shot)
+    // it presses the button in focus, which is the focus ring's work.
+    if (padDown("x") || anyDown(kDoor) || (pad && anyDown(kPress))) door(*gm);
 }
 
 void KeyboardDriving::throttle(EngineController& gm, int dir) {
