@@ -9,6 +9,7 @@
 #include "content/level/level_table.h"
 #include "content/level/mesh_kit.h"
 #include "content/screens/screen_back_key.h"
+#include "engine/ui/pad_focus.h"
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_kit.h"
 #include "content/screens/screen_text.h"
@@ -259,7 +260,7 @@ void BuildLevelSelectionScene() {
     GameObject* canvas = MakeCanvas("Canvas");
     static const engine::Sprite backIcon = Icon(Symbol::Back), video = Icon(Symbol::Video), play = Icon(Symbol::Play),
                                 close = Icon(Symbol::Close), gift = GiftBox(), clock = Icon(Symbol::Clock),
-                                station = Icon(Symbol::Station);
+                                station = Icon(Symbol::Station), left = Icon(Symbol::Left), right = Icon(Symbol::Right);
     MakeButton("Back", canvas, {0, 1}, {70, -60}, {96, 90}, "", "", controllerObj, "Back",
                {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &backIcon});
     engine::Image* ribbon = MakePanel("TitleRibbon", canvas, {0.5f, 1}, {0, -55}, {460, 84}, colors::kOrangeTop,
@@ -322,8 +323,15 @@ void BuildLevelSelectionScene() {
     engine::Button* playBtn = MakeButton("GotoLeve", child, {0.5f, 0}, {0, 58}, {300, 88}, "OBJ_PLAY", "PLAY",
                                          objective, "GotoLeve", {.icon = &play, .fontSize = 40});
     popUp->PlayButton = playBtn->gameObject();
+    engine::PadFocus::PreferOnOpen(playBtn->gameObject());
     MakeButton("CloseObj", child, {1, 1}, {-20, -20}, {76, 76}, "", "", objective, "CloseObj",
                {.top = colors::kRedTop, .bottom = colors::kRedBottom, .icon = &close});
+    // The levels either side without closing the pop-up: the way to another level for a pad or
+    // keyboard player, who cannot tap a signal on the map.
+    MakeButton("PrevLevel", objective, {0.5f, 0.5f}, {-380, -20}, {96, 96}, "", "", controllerObj, "ShowPrevLevel",
+               {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &left});
+    MakeButton("NextLevel", objective, {0.5f, 0.5f}, {380, -20}, {96, 96}, "", "", controllerObj, "ShowNextLevel",
+               {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &right});
     objective->SetActive(false);
     map->Objective = objective;
 

@@ -148,6 +148,7 @@ void BuildMenuScene() {
     GameObject* buttons = Fill("AllButns", canvas);
     engine::Button* play = TextButton("Play", buttons, {0.5f, 0.5f}, {0, -80}, {380, 120}, "PLAY", "MenuPlay", kGreen, 60);
     play->onClick.AddCall(menuObj, "Play");
+    engine::PadFocus::PreferOnOpen(play->gameObject());
     menu->MenuButtons.emplace_back(play->gameObject());
     CoinBalance(buttons);
 

@@ -22,7 +22,8 @@ public:
     static void ClaimArrowKeys();
 
     // The widget the focus goes to when the page holding it opens, rather than the topmost one:
-    // a question's safe answer ("No", "Cancel"), so two quick presses never take the other.
+    // a screen's main button ("Play") or a question's safe answer ("No", "Cancel"), so a few
+    // quick presses never land on "Exit" or "Yes".
     static void PreferOnOpen(GameObject* widget);
 
     // The widget in focus, or null; whether the ring shows (after the pad was last used and

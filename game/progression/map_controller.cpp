@@ -49,6 +49,8 @@ RR_REGISTER(MapController) {
     r.Op("ClampPos", &MapController::ClampPos);
     r.Op("AutoObjective", &MapController::AutoObjective);
     r.Op("GotoLevl", &MapController::GotoLevl);
+    r.Op("ShowPrevLevel", &MapController::ShowPrevLevel);
+    r.Op("ShowNextLevel", &MapController::ShowNextLevel);
     r.Op("Back", &MapController::Back);
     r.Op("showfreegift", &MapController::showfreegift);
     r.Op("ClaimFreeGift", &MapController::ClaimFreeGift);
@@ -177,6 +179,30 @@ float MapController::ClampPos(float x) { return std::min(std::max(x, kCamMinX), 
 void MapController::OpenPopUp(int level) {
     if (Objective) Objective->SetActive(true);
     if (ObjectivePopUp* popUp = PopUp()) popUp->ShowObjective(level);
+}
+
+void MapController::ShowPrevLevel() { StepLevel(-1); }
+void MapController::ShowNextLevel() { StepLevel(1); }
+
+void MapController::StepLevel(int by) {
+    const ObjectivePopUp* popUp = PopUp();
+    const int from = popUp && popUp->Level > 0 ? popUp->Level : LevelToGo;
+    for (int level = from + by; level >= 1 && level <= LevelCount(); level += by) {
+        const size_t i = static_cast<size_t>(level - 1);
+        engine::GameObject* marker = i < AllLevels.size() ? AllLevels[i].get() : nullptr;
+        const LevelButton* button = marker ? marker->GetComponent<LevelButton>() : nullptr;
+        if (!button || !button->unLocked) continue;
+        Click();
+        LevelSelected = level;
+        OpenPopUp(level);
+        if (MyCam) {
+            glm::vec3 p = MyCam->transform()->position();
+            p.x = ClampPos(marker->transform()->position().x);
+            MyCam->transform()->SetPosition(p);
+            xPrev = xCur;  // no drag left over to carry the camera on
+        }
+        return;
+    }
 }
 
 void MapController::AutoObjective() {

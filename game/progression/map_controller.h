@@ -53,6 +53,10 @@ public:
     void showfreegift();
     void ClaimFreeGift();
     void GetFreeCoins();
+    // The pop-up of the nearest unlocked level before or after the one it shows, the camera over
+    // its marker; nothing past the first or the last unlocked level.
+    void ShowPrevLevel();
+    void ShowNextLevel();
 
 protected:
     // "levelmanager:Back" or "LevelSelection:Back".
@@ -63,6 +67,7 @@ private:
     bool GiftShown() const;
     class ObjectivePopUp* PopUp() const;
     void OpenPopUp(int level);
+    void StepLevel(int by);
 };
 
 }  // namespace game

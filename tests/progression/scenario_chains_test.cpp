@@ -28,9 +28,12 @@ const Chain kChains[] = {
     {"FreeGiftStopsWhilePaused", {"free_gift_pause.json"}},
     {"MenuPlayFadesThenOpensTrainSelection", {"menu_play.json"}},
     {"MenuPagesAndBackKey", {"menu_pages.json"}},
-    // A game controller alone: A claims the bonus, the d-pad reaches the exit button and A opens the
-    // exit page (its YES takes the focus), the d-pad moves to NO and A closes it, then up to Play.
+    // A game controller alone: A claims the bonus and the focus goes to Play; B opens the exit page
+    // (its NO takes the focus), the d-pad moves to YES and back, A closes it, and A on Play goes on.
     {"MenuWorkedWithAGamePad", {"menu_pad_focus.json"}},
+    // The keyboard alone: Return claims the bonus and presses Play (never the exit button), and on
+    // the map the arrows beside the objective pop-up step through the unlocked levels only.
+    {"MenuAndMapWorkedWithTheKeyboard", {"keys_menu_to_map.json"}},
     // The graphics quality chosen in the settings is there again at the next start.
     {"GraphicsQualityIsRememberedAtTheNextStart", {"menu_graphics_low.json", "menu_graphics_next_start.json"}},
     {"LoadingWithoutTargetOpensMenu", {"loading_default.json"}},
