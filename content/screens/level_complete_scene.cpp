@@ -7,6 +7,7 @@
 #include "content/screens/screen_text.h"
 #include "engine/render/components.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/pad_focus.h"
 #include "game/progression/free_gift_button.h"
 #include "game/progression/level_complete.h"
 
@@ -92,6 +93,7 @@ void BuildLevelCompleteScene() {
                                            "Replay", {.top = colors::kOrangeTop, .bottom = colors::kOrangeBottom, .icon = &replay});
     engine::Button* nextBtn = MakeButton("NextLevel", panel, {0.5f, 0.5f}, {150, -200}, {300, 100}, "LC_NEXT", "NEXT",
                                          screen, "NextLevel", {.icon = &next, .fontSize = 40});
+    engine::PadFocus::PreferOnOpen(nextBtn->gameObject());
     for (engine::Button* b : {doubleReward, homeBtn, replayBtn, nextBtn}) lc->AllButtons.emplace_back(b->gameObject());
 
     // Sharing, bottom right.

@@ -4,6 +4,7 @@
 #include "content/screens/screen_kit.h"
 #include "content/screens/screen_text.h"
 #include "engine/render/components.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progression/level_fail.h"
 
@@ -52,6 +53,7 @@ void BuildLevelFailScene() {
     static const engine::Sprite video = Icon(Symbol::Video), home = Icon(Symbol::Home), replay = Icon(Symbol::Replay);
     engine::Button* retry = MakeButton("Retry", panel, {0.5f, 0.5f}, {110, -185}, {320, 100}, "LF_RETRY", "RETRY",
                                        screen, "Retry", {.icon = &replay, .fontSize = 40});
+    engine::PadFocus::PreferOnOpen(retry->gameObject());
     engine::Button* homeBtn = MakeButton("GoHome", panel, {0.5f, 0.5f}, {-190, -185}, {150, 100}, "", "", screen,
                                          "GoHome", {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &home});
     engine::Button* coins = MakeButton("Freecoins", panel, {0.5f, 0.5f}, {0, -65}, {440, 80}, "LF_FREE_COINS",
