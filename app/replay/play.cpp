@@ -120,6 +120,13 @@ int RunReplay(const RunOptions& options, const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Refused before anything starts, so the reason is the only line.
+    content::LevelData level;
+    if (!content::LoadLevel(rec.level, level, why)) {
+        std::fprintf(stderr, "railrun replay: refused: %s: a run of level %d, which this game does not have\n",
+                     a.file.c_str(), rec.level);
+        return 2;
+    }
     std::string windowWhy;
     if (a.window && !engine::GameWindow::DisplayAvailable(windowWhy)) {
         std::fprintf(stderr, "railrun replay: no game window: %s\n", windowWhy.c_str());
@@ -139,8 +146,7 @@ int RunReplay(const RunOptions& options, const std::vector<std::string>& args) {
     replay::SetSaving(false);
     replay::ForgetLastRun();
     const std::string scene = content::LevelSceneName(rec.level);
-    content::LevelData level;
-    if (engine::SceneManager::BuildIndexOf(scene) < 0 || !content::LoadLevel(rec.level, level, why)) {
+    if (engine::SceneManager::BuildIndexOf(scene) < 0) {
         std::fprintf(stderr, "railrun replay: refused: %s: a run of level %d, which this game does not have\n",
                      a.file.c_str(), rec.level);
         Runtime::Shutdown();
