@@ -1,5 +1,6 @@
 #include "app/replay/replay_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -391,6 +392,11 @@ bool Decode(std::string_view bytes, const std::string& gameVersion, Recording& o
         return false;
     }
     out.gameVersion = head.text(kMaxVersion, "its game version");
+    // Said in the refusal below: only plain printable text is.
+    if (head.ok() && std::any_of(out.gameVersion.begin(), out.gameVersion.end(), [](char c) { return c < 0x20 || c > 0x7e; })) {
+        why = "damaged: its game version is not a version number";
+        return false;
+    }
     if (head.ok() && out.gameVersion != gameVersion) {
         why = "recorded by game version " + out.gameVersion + "; this is version " + gameVersion +
               ", and a run plays the same only on the version that recorded it";
