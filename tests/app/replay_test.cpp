@@ -81,8 +81,12 @@ TEST_P(AutopilotReplay, ComesOutWithTheSameResultLine) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotReplay, ::testing::Values(1, 3));
 
-TEST_F(Replays, ScenarioDrivenRunWithTapsAndKeysComesOutTheSame) {
-    const fs::path scenario = fs::path(RAILRUN_SOURCE_DIR) / "tests/app/scenarios/replay_keys_and_taps.json";
+// Straight into the level, and into it from the map after a while at an uneven frame step (the
+// level then opens part-way between two physics steps, at a clock far from zero).
+class ScenarioReplay : public Replays, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScenarioReplay, RunDrivenWithTapsAndKeysComesOutTheSame) {
+    const fs::path scenario = fs::path(RAILRUN_SOURCE_DIR) / "tests/app/scenarios" / (std::string(GetParam()) + ".json");
     const CommandRun drive = RunCommand(std::string(RAILRUN_BINARY) + " scenario " + scenario.string() +
                                             " --data-dir " + data().string() + " --out " + (dir / "report.json").string(),
                                         dir);
@@ -102,7 +106,10 @@ TEST_F(Replays, ScenarioDrivenRunWithTapsAndKeysComesOutTheSame) {
     EXPECT_EQ(r["stars"], gm["LevelStars"]);
     EXPECT_EQ(r["stations"], gm["StationsReached"]);
     EXPECT_EQ(r["coins_after"], report["store"]["TotalMoney"]);
+    EXPECT_EQ(again.stderrText.find("came out differently"), std::string::npos) << again.stderrText;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioReplay, ::testing::Values("replay_keys_and_taps", "replay_from_the_map"));
 
 TEST_F(Replays, TheFolderKeepsTheLatestRunsAndTheBestOfTheLevel) {
     for (int i = 0; i < 3; ++i) {
