@@ -7,6 +7,7 @@
 
 #include "app/autopilot/autoplay.h"
 #include "app/modes.h"
+#include "app/replay/play.h"
 #include "app/runtime.h"
 #include "app/scenario/scenario.h"
 #include "engine/core/log.h"
@@ -24,6 +25,8 @@ const char* kUsage =
     "  scenario FILE.json        run a scripted scenario headless and print a JSON report\n"
     "      [--out REPORT.json]\n"
     "  autoplay --level N        drive level N with the built-in driver [--train T] [--seed S] [--json]\n"
+    "  replay FILE               play a recorded run again headless and print its result [--json]\n"
+    "      [--window]            ... or in the game window, with the game's cameras\n"
     "  shot --scene NAME --out FILE.png [--wait S] [--autopilot] [--scenario FILE] [--size WxH]\n"
     "                            render one frame offscreen to a PNG\n"
     "\n"
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
         return app::RunShot(a.run, args);
     }
     if (a.mode == "autoplay") return app::RunAutoplay(a.run, a.positional);
+    if (a.mode == "replay") return app::RunReplay(a.run, a.positional);
     std::fprintf(stderr, "railrun: unknown mode '%s'\n\n%s", a.mode.c_str(), kUsage);
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/store_notice.h"
+#include "app/replay/recorder.h"
 
 #include <atomic>
 #include <chrono>
@@ -75,6 +76,7 @@ bool Runtime::Init(const RunOptions& o) {
     UI::SetLayoutEachFrame(!o.unobserved);
     GUI::SetDrawPicture(!o.unobserved);
     content::RegisterScenes();
+    replay::InstallRecorder();
     ShowStoreNotice();
     return true;
 }

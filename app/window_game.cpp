@@ -57,7 +57,8 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
     double elapsed = 0;
     while (window->PumpEvents()) {
         Clock::time_point now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
+        // Whole microseconds: a recorded run keeps each frame's time exactly, in a few bytes.
+        const double dt = double(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()) / 1e6;
         last = now;
         engine::World::Get().Frame(dt);
         window->SwapBuffers();

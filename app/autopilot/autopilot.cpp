@@ -10,6 +10,7 @@ namespace {
 
 struct State {
     std::unique_ptr<Driver> driver;
+    std::uint32_t seed = 0;
     int hook = 0;
 };
 
@@ -28,6 +29,7 @@ void SetEnabled(bool on, std::uint32_t seed) {
         return;
     }
     s.driver = std::make_unique<Driver>(seed);
+    s.seed = seed;
     // After everything else in the frame: the driver looks at the frame's outcome and its
     // finger acts in the next one, as a player's would.
     if (!s.hook)
@@ -37,6 +39,8 @@ void SetEnabled(bool on, std::uint32_t seed) {
 }
 
 bool Enabled() { return S().driver != nullptr; }
+
+std::uint32_t Seed() { return S().seed; }
 
 std::string Activity() { return S().driver ? S().driver->activity() : "idle"; }
 

@@ -10,6 +10,8 @@ namespace app::autopilot {
 
 void SetEnabled(bool on, std::uint32_t seed = 1);
 bool Enabled();
+// The seed the driver was switched on with.
+std::uint32_t Seed();
 // What the driver is doing now ("idle" when off), for logs and tests.
 std::string Activity();
 

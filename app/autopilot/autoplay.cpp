@@ -80,6 +80,42 @@ const char* failName(game::FailType f) {
 
 }  // namespace
 
+nlohmann::json ResultLine(int level, int train, const std::string& outcome, double gameSeconds, double wallSeconds,
+                          int coinsBefore) {
+    const game::EngineController* gm = game::EngineController::instance.get();
+    const bool complete = outcome == "LevelComplete";
+    nlohmann::json result;
+    result["level"] = level;
+    result["train"] = train;
+    result["result"] = complete ? "complete" : "failed";
+    result["fail"] = complete ? nlohmann::json(nullptr)
+                              : nlohmann::json(outcome.empty() ? "Unfinished" : (gm ? failName(gm->failTyepe) : "Unknown"));
+    result["stars"] = gm && complete ? gm->LevelStars : 0;
+    result["xp"] = gm ? gm->TotalXP : 0;
+    result["stations"] = gm ? gm->StationsReached : 0;
+    result["game_seconds"] = std::round(gameSeconds * 10) / 10;
+    // What the level's clock counted of the run (it waits for the first departure and for helps).
+    if (const game::Timer* clock = game::Timer::instance.get(); clock && gm)
+        result["clock_seconds"] = std::round((double(gm->TotalTime) - clock->timeLeft) * 10) / 10;
+    result["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
+    result["coins_before"] = coinsBefore;
+    result["coins_after"] = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
+    return result;
+}
+
+void PrintResult(const nlohmann::json& result, bool json) {
+    if (json) {
+        std::printf("%s\n", result.dump().c_str());
+        return;
+    }
+    const bool complete = result.value("result", "") == "complete";
+    const std::string fail = complete ? "" : " (" + result.value("fail", std::string("Unknown")) + ")";
+    std::printf("Level %d with train %d: %s%s, %d stars, %d XP, %d stations, %.1f game s in %.2f s\n",
+                result.value("level", 0), result.value("train", 0), complete ? "complete" : "failed", fail.c_str(),
+                result.value("stars", 0), result.value("xp", 0), result.value("stations", 0),
+                result.value("game_seconds", 0.0), result.value("wall_seconds", 0.0));
+}
+
 nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_t seed, double frameDt) {
     const std::string scene = content::LevelSceneName(level);
     if (trainChoice) engine::PlayerPrefs::SetInt("SelTrain", *trainChoice);
@@ -122,24 +158,7 @@ nlohmann::json PlayLevel(int level, std::optional<int> trainChoice, std::uint32_
     // The result screen pays out when it opens; give it a couple of seconds.
     for (double t = 0; t < 2.0 && !outcome.empty(); t += frameDt) engine::World::Get().Frame(frameDt);
 
-    const game::EngineController* gm = game::EngineController::instance.get();
-    const bool complete = outcome == "LevelComplete";
-    nlohmann::json result;
-    result["level"] = level;
-    result["train"] = train;
-    result["result"] = complete ? "complete" : "failed";
-    result["fail"] = complete ? nlohmann::json(nullptr)
-                              : nlohmann::json(outcome.empty() ? "Unfinished" : (gm ? failName(gm->failTyepe) : "Unknown"));
-    result["stars"] = gm && complete ? gm->LevelStars : 0;
-    result["xp"] = gm ? gm->TotalXP : 0;
-    result["stations"] = gm ? gm->StationsReached : 0;
-    result["game_seconds"] = std::round(gameSeconds * 10) / 10;
-    // What the level's clock counted of the run (it waits for the first departure and for helps).
-    if (const game::Timer* clock = game::Timer::instance.get(); clock && gm)
-        result["clock_seconds"] = std::round((double(gm->TotalTime) - clock->timeLeft) * 10) / 10;
-    result["wall_seconds"] = std::round(wallSeconds * 1000) / 1000;
-    result["coins_before"] = coinsBefore;
-    result["coins_after"] = engine::PlayerPrefs::GetInt(contract::keys::TotalMoney);
+    nlohmann::json result = ResultLine(level, train, outcome, gameSeconds, wallSeconds, coinsBefore);
     engine::SceneManager::sceneLoaded.Remove(loaded);
     engine::Debug::RemoveListener(listener);
     return result;
@@ -179,15 +198,7 @@ int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args)
     const nlohmann::json result = PlayLevel(a.level, a.train, a.seed, kAutoplayFrameStep);
     Runtime::Shutdown();
     const bool complete = result["result"] == "complete";
-    if (a.json) {
-        std::printf("%s\n", result.dump().c_str());
-    } else {
-        const std::string fail = complete ? "" : " (" + result["fail"].get<std::string>() + ")";
-        std::printf("Level %d with train %d: %s%s, %d stars, %d XP, %d stations, %.1f game s in %.2f s\n", a.level,
-                    result["train"].get<int>(), complete ? "complete" : "failed", fail.c_str(), result["stars"].get<int>(),
-                    result["xp"].get<int>(), result["stations"].get<int>(), result["game_seconds"].get<double>(),
-                    result["wall_seconds"].get<double>());
-    }
+    PrintResult(result, a.json);
     return complete ? 0 : 1;
 }
 

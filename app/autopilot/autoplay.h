@@ -20,6 +20,13 @@ inline constexpr double kAutoplayFrameStep = 0.2;
 // in the build list) and returns the result line's fields. `train` replaces the stored "SelTrain".
 nlohmann::json PlayLevel(int level, std::optional<int> train, std::uint32_t seed, double frameDt = kAutoplayFrameStep);
 
+// The result line of the level that just ran, read from its controller and clock: `outcome` is
+// the scene it ended in ("LevelComplete", "LevelFail"; empty when it did not end).
+nlohmann::json ResultLine(int level, int train, const std::string& outcome, double gameSeconds, double wallSeconds,
+                          int coinsBefore);
+// The line as autoplay prints it: JSON, or in words.
+void PrintResult(const nlohmann::json& result, bool json);
+
 // args are the words after "autoplay"; returns the process exit status (0 complete, 1 failed,
 // 2 bad arguments).
 int RunAutoplay(const RunOptions& options, const std::vector<std::string>& args);

@@ -439,6 +439,7 @@ void World::Frame(double realDelta) {
     while (Time::NextFixedStep()) {
         Time::SetInFixedStep(true);
         runStarts();
+        runHooks(FrameHook::FixedStepBegin);
         callEach(0, &MonoBehaviour::FixedUpdate);
         runHooks(FrameHook::PhysicsStep);
         Routines().Resume(true);

@@ -17,6 +17,7 @@ enum class FrameHook {
     GuiBegin,     // around the OnGUI pass
     GuiEnd,
     EndOfFrame,   // after deferred destroys
+    FixedStepBegin,  // once per fixed step, before FixedUpdate
 };
 
 class World {

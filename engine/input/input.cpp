@@ -7,14 +7,7 @@
 namespace engine {
 namespace {
 
-struct Event {
-    enum Kind { TouchEv, PointerButton, PointerMove, Key, PadButton, PadAxis } kind = TouchEv;
-    int id = 0;  // touch id or mouse button
-    TouchPhase phase = TouchPhase::Began;
-    bool down = false;
-    glm::vec2 pos{0.0f};
-    std::string key;
-};
+using Event = InputEvent;
 
 struct TouchState {
     Touch touch;
@@ -33,6 +26,8 @@ struct State {
     std::set<std::string> pad, padDown, padUp;
     std::map<std::string, float> axes;
     std::set<std::string> keysUsed;  // pressed this frame and already answered by someone
+    std::function<void(const InputEvent&)> tap;
+    bool locked = false;
 };
 
 const std::set<std::string>& padButtonNames() {
@@ -52,6 +47,10 @@ State& S() {
 }
 
 bool validButton(int b) { return b >= 0 && b < 3; }
+
+void queue(const Event& e) {
+    if (!S().locked) S().queue.push_back(e);
+}
 
 }  // namespace
 
@@ -94,7 +93,7 @@ void Input::InjectTouch(int id, TouchPhase phase, glm::vec2 position) {
     e.id = id;
     e.phase = phase;
     e.pos = position;
-    S().queue.push_back(e);
+    queue(e);
 }
 
 void Input::InjectPointer(int button, bool down, glm::vec2 position) {
@@ -103,14 +102,14 @@ void Input::InjectPointer(int button, bool down, glm::vec2 position) {
     e.id = button;
     e.down = down;
     e.pos = position;
-    S().queue.push_back(e);
+    queue(e);
 }
 
 void Input::InjectPointerMove(glm::vec2 position) {
     Event e;
     e.kind = Event::PointerMove;
     e.pos = position;
-    S().queue.push_back(e);
+    queue(e);
 }
 
 void Input::InjectKey(const std::string& key, bool down) {
@@ -118,7 +117,7 @@ void Input::InjectKey(const std::string& key, bool down) {
     e.kind = Event::Key;
     e.key = key;
     e.down = down;
-    S().queue.push_back(e);
+    queue(e);
 }
 
 void Input::InjectKeyTap(const std::string& key) {
@@ -131,7 +130,7 @@ void Input::InjectPadButton(const std::string& button, bool down) {
     e.kind = Event::PadButton;
     e.key = button;
     e.down = down;
-    S().queue.push_back(e);
+    queue(e);
 }
 
 void Input::InjectPadAxis(const std::string& axis, float value) {
@@ -140,10 +139,49 @@ void Input::InjectPadAxis(const std::string& axis, float value) {
     e.key = axis;
     const bool trigger = axis == "lefttrigger" || axis == "righttrigger";
     e.pos.x = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
-    S().queue.push_back(e);
+    queue(e);
 }
 
 bool Input::HasPendingEvents() { return !S().queue.empty(); }
+
+void Input::SetAppliedTap(std::function<void(const InputEvent&)> tap) { S().tap = std::move(tap); }
+void Input::SetDevicesLocked(bool locked) { S().locked = locked; }
+void Input::InjectRecorded(const InputEvent& e) { S().queue.push_back(e); }
+
+InputHeld Input::Held() {
+    const State& s = S();
+    InputHeld h;
+    for (const auto& [id, ts] : s.active) h.touches.push_back(ts.touch);
+    for (int b = 0; b < 3; ++b) h.buttons[b] = s.button[b];
+    h.mouse = s.mouse;
+    h.keys.assign(s.keys.begin(), s.keys.end());
+    h.pad.assign(s.pad.begin(), s.pad.end());
+    for (const auto& [name, v] : s.axes) h.axes.emplace_back(name, v);
+    return h;
+}
+
+void Input::RestoreHeld(const InputHeld& h) {
+    State& s = S();
+    s.queue.clear();
+    s.active.clear();
+    for (const Touch& t : h.touches) s.active[t.fingerId] = TouchState{t, false};
+    for (int b = 0; b < 3; ++b) {
+        s.button[b] = h.buttons[b];
+        s.down[b] = s.up[b] = false;
+    }
+    s.mouse = h.mouse;
+    s.keys = std::set<std::string>(h.keys.begin(), h.keys.end());
+    s.pad = std::set<std::string>(h.pad.begin(), h.pad.end());
+    s.axes.clear();
+    for (const auto& [name, v] : h.axes) s.axes[name] = v;
+    s.keysDown.clear();
+    s.keysUp.clear();
+    s.keysUsed.clear();
+    s.padDown.clear();
+    s.padUp.clear();
+    s.frameTouches.clear();
+    for (auto& [id, ts] : s.active) s.frameTouches.push_back(ts.touch);
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -245,6 +283,7 @@ void Input::BeginFrame() {
                 }
             }
         }
+        if (s.tap) s.tap(e);
         s.queue.pop_front();
     }
 
@@ -252,6 +291,11 @@ void Input::BeginFrame() {
     for (auto& [id, ts] : s.active) s.frameTouches.push_back(ts.touch);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    // A recorder outlives the runs it watches.
+    auto tap = std::move(S().tap);
+    S() = State{};
+    S().tap = std::move(tap);
+}
 
 }  // namespace engine

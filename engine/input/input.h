@@ -7,6 +7,7 @@
 // Screen positions are in pixels with y from the bottom. The desktop mouse is touch 0 and the
 // primary pointer; touch 0 likewise drives the primary pointer.
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -20,6 +21,26 @@ struct Touch {
     glm::vec2 position{0.0f};
     glm::vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One event as a device hands it over, and as a recorded run keeps it.
+struct InputEvent {
+    enum Kind { TouchEv = 0, PointerButton = 1, PointerMove = 2, Key = 3, PadButton = 4, PadAxis = 5 };
+    Kind kind = TouchEv;
+    int id = 0;  // touch id or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    bool down = false;
+    glm::vec2 pos{0.0f};  // an axis keeps its value in x
+    std::string key;      // key, pad button or axis name
+};
+
+// What stays held from one frame to the next: pointers, touches, keys, pad buttons and axes.
+struct InputHeld {
+    std::vector<Touch> touches;
+    bool buttons[3] = {false, false, false};
+    glm::vec2 mouse{0.0f};
+    std::vector<std::string> keys, pad;
+    std::vector<std::pair<std::string, float>> axes;
 };
 
 class Screen {
@@ -83,6 +104,16 @@ public:
     // An axis keeps its value until changed; a button is pressed until released.
     static void InjectPadButton(const std::string& button, bool down);
     static void InjectPadAxis(const std::string& axis, float value);
+
+    // Recording and playing back a run. The tap sees every event as the frame loop applies it,
+    // in order. While devices are locked out, the Inject calls above drop their events (a played
+    // back run takes no other input, and game code that injects a tap was recorded doing so);
+    // InjectRecorded queues one anyway.
+    static void SetAppliedTap(std::function<void(const InputEvent&)> tap);
+    static void SetDevicesLocked(bool locked);
+    static void InjectRecorded(const InputEvent& e);
+    static InputHeld Held();
+    static void RestoreHeld(const InputHeld& held);
 
     // Frame loop
     static void BeginFrame();

@@ -30,13 +30,33 @@ void Time::Reset() {
     startPoint() = Clock::now();
     timeScale_ = 1;
     deltaTime_ = unscaledDeltaTime_ = smoothDeltaTime_ = 0;
-    time_ = fixedTime_ = unscaledTime_ = frameRealtime_ = 0;
+    time_ = fixedTime_ = unscaledTime_ = frameRealtime_ = realDelta_ = 0;
     frameCount_ = 0;
     fixedDeltaTime_ = 0.02f;
     inFixedStep_ = false;
 }
 
+Time::ClockState Time::SaveClock() {
+    return ClockState{timeScale_, deltaTime_, unscaledDeltaTime_, smoothDeltaTime_, fixedDeltaTime_,
+                 time_,      fixedTime_, unscaledTime_,      frameRealtime_,   frameCount_};
+}
+
+void Time::RestoreClock(const ClockState& c) {
+    timeScale_ = c.timeScale;
+    deltaTime_ = c.deltaTime;
+    unscaledDeltaTime_ = c.unscaledDeltaTime;
+    smoothDeltaTime_ = c.smoothDeltaTime;
+    fixedDeltaTime_ = c.fixedDeltaTime;
+    time_ = c.time;
+    fixedTime_ = c.fixedTime;
+    unscaledTime_ = c.unscaledTime;
+    frameRealtime_ = c.frameRealtime;
+    frameCount_ = c.frameCount;
+    inFixedStep_ = false;
+}
+
 void Time::BeginFrame(double realDelta) {
+    realDelta_ = realDelta;
     frameRealtime_ += realDelta;
     // A long stall (loading, a debugger) advances game time by at most maximumDeltaTime.
     double unscaled = std::clamp(realDelta, 0.0, double(maximumDeltaTime_));

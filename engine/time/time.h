@@ -37,6 +37,18 @@ public:
     // Real time comes from the frame loop's clock: the wall clock in a window, the sum of fixed
     // frame steps when headless, so a headless run is reproducible.
     static void SetRealtimeFromFrames(bool on) { realtimeFromFrames_ = on; }
+    // The real time handed to this frame, before any clamp.
+    static double realDeltaTime() { return realDelta_; }
+
+    // Everything the frame loop's clock holds, so a recorded run can start again from the very
+    // moment it began (the same fixed-step phase, the same times down to the last bit).
+    struct ClockState {
+        float timeScale = 1, deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0, fixedDeltaTime = 0.02f;
+        double time = 0, fixedTime = 0, unscaledTime = 0, frameRealtime = 0;
+        int frameCount = 0;
+    };
+    static ClockState SaveClock();
+    static void RestoreClock(const ClockState& c);
 
 private:
     static inline float fixedDeltaTime_ = 0.02f;
@@ -49,6 +61,7 @@ private:
     static inline double fixedTime_ = 0;
     static inline double unscaledTime_ = 0;
     static inline double frameRealtime_ = 0;
+    static inline double realDelta_ = 0;
     static inline int frameCount_ = 0;
     static inline int targetFrameRate_ = -1;
     static inline bool inFixedStep_ = false;
