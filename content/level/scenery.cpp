@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "engine/platform/application.h"
 #include "engine/render/components.h"
 
 namespace content {
@@ -232,6 +235,15 @@ void buildTrack(const Route& route, const Palette& pal) {
     }
 }
 
+// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
+void fit(Mesh& m) {
+    m.positions.shrink_to_fit();
+    m.normals.shrink_to_fit();
+    m.uvs.shrink_to_fit();
+    m.colors.shrink_to_fit();
+    m.indices.shrink_to_fit();
+}
+
 void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near, const Palette& pal) {
     engine::GameObject* root = engine::GameObject::Create("Trees");
     Rng rng{std::uint32_t(7 + s.seed * 131)};
@@ -240,19 +252,34 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
     for (float cz = lo.y; cz < hi.y; cz += cell)
         for (float cx = lo.x; cx < hi.x; cx += cell) {
             if (near.At({cx + cell / 2, cz + cell / 2}) > 450) continue;
-            auto m = std::make_shared<Mesh>();
-            m->name = "Trees";
-            auto far = std::make_shared<Mesh>();
-            far->name = "FarTrees";
+            auto stand = std::make_shared<std::vector<TreeSpec>>();
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f),
-                        far.get());
+                stand->push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
+                                          vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
-            if (m->indices.empty()) continue;
+            if (stand->empty()) continue;
+            // Only the renderer reads the crowns, so the meshes are made when first drawn: a
+            // headless run never makes them; one that draws makes them here, as it loads.
+            auto m = std::make_shared<Mesh>();
+            m->name = "Trees";
+            m->Defer([stand](Mesh& mesh) {
+                for (const TreeSpec& t : *stand) AddTree(&mesh, t, nullptr);
+                fit(mesh);
+            });
+            auto far = std::make_shared<Mesh>();
+            far->name = "FarTrees";
+            far->Defer([stand](Mesh& mesh) {
+                for (const TreeSpec& t : *stand) AddTree(nullptr, t, &mesh);
+                fit(mesh);
+            });
+            if (!engine::Application::isHeadless()) {
+                m->Realize();
+                far->Realize();
+            }
             auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
             // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
             r->lods.push_back({kFarTreeDistance, far});
