@@ -33,16 +33,23 @@ float cut(float a, float b) { return std::max(a, -b); }
 
 using Shape = std::function<float(glm::vec2)>;
 
-// A w x h picture, each pixel's colour from its centre (y down).
+// A w x h picture, each pixel's colour from its centre (y down), made when first uploaded
+// (`colour` is kept until then, so it holds copies, not references).
 engine::Sprite picture(const std::string& name, int w, int h, const std::function<glm::vec4(glm::vec2)>& colour) {
-    auto t = std::make_shared<engine::Texture>(w, h);
+    auto t = std::make_shared<engine::Texture>();
     t->name = name;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const glm::vec4 c = glm::clamp(colour(glm::vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * 255.0f;
-            t->SetPixel(x, y, std::uint8_t(std::lround(c.r)), std::uint8_t(std::lround(c.g)), std::uint8_t(std::lround(c.b)),
-                        std::uint8_t(std::lround(c.a)));
-        }
+    // Drawn when first uploaded: a run that never draws makes none of its pixels.
+    t->Defer(w, h, [colour](engine::Texture& tex) {
+        std::uint8_t* p = tex.pixels.data();
+        for (int y = 0; y < tex.height; ++y)
+            for (int x = 0; x < tex.width; ++x, p += 4) {
+                const glm::vec4 c = glm::clamp(colour(glm::vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * 255.0f;
+                p[0] = std::uint8_t(std::lround(c.r));
+                p[1] = std::uint8_t(std::lround(c.g));
+                p[2] = std::uint8_t(std::lround(c.b));
+                p[3] = std::uint8_t(std::lround(c.a));
+            }
+    });
     engine::Sprite s;
     s.texture = t;
     s.name = name;
@@ -50,12 +57,12 @@ engine::Sprite picture(const std::string& name, int w, int h, const std::functio
 }
 
 engine::Sprite plain(const std::string& name, const Shape& shape) {
-    return picture(name, kSize, kSize, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, cover(shape(p))); });
+    return picture(name, kSize, kSize, [shape](glm::vec2 p) { return glm::vec4(1, 1, 1, cover(shape(p))); });
 }
 
 // A coloured disc with a white symbol on it, the symbol at 62 % of the disc.
 engine::Sprite badge(const std::string& name, glm::vec4 background, const Shape& symbol) {
-    return picture(name, kSize, kSize, [&](glm::vec2 p) {
+    return picture(name, kSize, kSize, [background, symbol](glm::vec2 p) {
         const float disc = cover(circle(p, {32, 32}, 30));
         const float mark = cover(symbol((p - glm::vec2(32)) / 0.62f + glm::vec2(32)) * 0.62f);
         return glm::vec4(glm::mix(glm::vec3(background), glm::vec3(1.0f), mark), disc * glm::mix(background.a, 1.0f, mark));

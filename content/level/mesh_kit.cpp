@@ -111,31 +111,52 @@ void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall
     AddBox(m, t, {-0.5f, 0, l / 2}, {0.5f, std::min(2.1f, h * 0.75f), l / 2 + 0.05f}, door);
 }
 
-void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) {
-    const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
-    float s = rng.range(0.8f, 1.4f);
-    // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
-    // is the crown's outline alone, at a quarter of the triangles.
-    if (rng.next() < 0.55f) {
+TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage) {
+    TreeSpec t;
+    t.p = p;
+    t.s = rng.range(0.8f, 1.4f);
+    t.evergreen = rng.next() < 0.55f;
+    if (t.evergreen) {
         // Evergreens keep most of their green through the seasons.
         vec4 green = vec4(rng.range(0.10f, 0.16f), rng.range(0.28f, 0.36f), rng.range(0.12f, 0.18f), 1) *
                      glm::mix(vec4(1.0f), foliage, 0.3f);
-        AddShape(m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
-        for (int k = 0; k < 2; ++k) {
-            float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
-            AddShape(m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
-                     green * (1.0f + 0.15f * k));
+        t.green = green;
+    } else {
+        vec4 green = vec4(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1) * foliage;
+        t.green = green;
+    }
+    return t;
+}
+
+void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
+    const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
+    const float s = t.s;
+    const vec3 p = t.p;
+    const vec4 green = t.green;
+    // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
+    // is the crown's outline alone, at a quarter of the triangles.
+    if (t.evergreen) {
+        if (m) {
+            AddShape(*m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
+            for (int k = 0; k < 2; ++k) {
+                float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
+                AddShape(*m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
+                         green * (1.0f + 0.15f * k));
+            }
         }
         // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
         if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), green * 1.07f);
     } else {
-        vec4 green = vec4(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1) * foliage;
-        AddShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
-        AddShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
+        if (m) {
+            AddShape(*m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
+            AddShape(*m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
+        }
         if (far) AddShape(*far, engine::Meshes::Sphere(2.6f * s, 2, 5), crown, green);
     }
 }
+
+void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) { AddTree(&m, PickTree(rng, p, foliage), far); }
 
 void Sweep(Mesh& m, const std::vector<LinePoint>& line, float across, const std::vector<vec2>& profile,
            const std::vector<vec4>& colors) {

@@ -43,6 +43,16 @@ void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall
 // `foliage` multiplies the crown's colour (the season); `far`, when given, takes a simpler
 // stand-in of the same tree for a distance.
 void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage = vec4(1.0f), Mesh* far = nullptr);
+// The same in two halves: what the random numbers pick (the size, the kind and the green), and
+// the shapes it makes, into `m` and (the stand-in) `far`, either of them null.
+struct TreeSpec {
+    vec3 p{0.0f};
+    float s = 1;
+    bool evergreen = false;
+    vec4 green{1.0f};
+};
+TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage = vec4(1.0f));
+void AddTree(Mesh* m, const TreeSpec& t, Mesh* far);
 
 mat4 At(vec3 p);
 mat4 At(vec3 p, float yawDegrees);

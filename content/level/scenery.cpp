@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/platform/application.h"
 #include "engine/render/components.h"
 
 namespace content {
@@ -146,85 +151,117 @@ float groundShape(float x, float z, float d, float hills, int seed) {
     return -0.05f + rolling * flat + far;
 }
 
+// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
+void fit(Mesh& m) {
+    m.positions.shrink_to_fit();
+    m.normals.shrink_to_fit();
+    m.uvs.shrink_to_fit();
+    m.colors.shrink_to_fit();
+    m.indices.shrink_to_fit();
+}
+
+// Scenery that only the renderer reads (ground, track bed, crowns) is made when first drawn, so a
+// headless run never makes it; a run with a window makes it here, as the level loads.
+std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->Defer([make = std::move(make)](Mesh& mesh) {
+        make(mesh);
+        fit(mesh);
+    });
+    if (!engine::Application::isHeadless()) m->Realize();
+    return m;
+}
+
+// One chunk of the ground's mesh, `per` cells square from cell (cx, cz).
+void terrainChunk(Mesh& m, const Ground& g, const std::vector<float>& near, vec4 grass, int cx, int cz, int per) {
+    const int ex = std::min(cx + per, g.nx), ez = std::min(cz + per, g.nz);
+    const int n = ex - cx + 1;
+    for (int j = cz; j <= ez; ++j)
+        for (int i = cx; i <= ex; ++i) {
+            float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
+            vec3 nrm = glm::normalize(
+                vec3(g.GridHeight(i - 1, j) - g.GridHeight(i + 1, j), 2 * g.cell, g.GridHeight(i, j - 1) - g.GridHeight(i, j + 1)));
+            m.positions.push_back({x, g.GridHeight(i, j), z});
+            m.normals.push_back(nrm);
+            m.uvs.push_back({x / 6.0f, z / 6.0f});
+            // Meadow greens in patches, drier on slopes, worn near the line.
+            const vec3 base(grass);
+            float patch = Fbm(x * 0.02f, z * 0.02f, 21), fine = Fbm(x * 0.09f, z * 0.09f, 23);
+            vec3 c = glm::mix(base * vec3(0.41f, 0.67f, 0.28f), base * vec3(0.83f, 0.94f, 0.5f),
+                              glm::smoothstep(0.3f, 0.7f, patch));
+            c *= 0.85f + 0.3f * fine;
+            c = glm::mix(c, vec3(0.56f, 0.55f, 0.35f), std::clamp((1 - nrm.y) * 3.0f, 0.0f, 0.6f));
+            c = glm::mix(vec3(0.45f, 0.42f, 0.32f), c,
+                         glm::smoothstep(3.0f, 9.0f, near[size_t(j) * size_t(g.nx + 1) + size_t(i)]));
+            m.colors.push_back(vec4(c, 1));
+        }
+    for (int j = 0; j < ez - cz; ++j)
+        for (int i = 0; i < ex - cx; ++i) {
+            auto a = std::uint32_t(j * n + i), b = a + 1, c = a + std::uint32_t(n), d = c + 1;
+            for (std::uint32_t k : {a, c, d, a, d, b}) m.indices.push_back(k);
+        }
+}
+
 void buildTerrain(const Ground& g, const std::vector<float>& near, vec4 grass, const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Terrain");
-    const int per = 25;
+    auto grid = std::make_shared<const Ground>(g);
+    auto lineDistance = std::make_shared<const std::vector<float>>(near);
+    constexpr int per = 25;
     for (int cz = 0; cz < g.nz; cz += per)
         for (int cx = 0; cx < g.nx; cx += per) {
-            auto m = std::make_shared<Mesh>();
-            m->name = "TerrainChunk";
-            const int ex = std::min(cx + per, g.nx), ez = std::min(cz + per, g.nz);
-            const int n = ex - cx + 1;
-            for (int j = cz; j <= ez; ++j)
-                for (int i = cx; i <= ex; ++i) {
-                    float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
-                    vec3 nrm = glm::normalize(
-                        vec3(g.GridHeight(i - 1, j) - g.GridHeight(i + 1, j), 2 * g.cell, g.GridHeight(i, j - 1) - g.GridHeight(i, j + 1)));
-                    m->positions.push_back({x, g.GridHeight(i, j), z});
-                    m->normals.push_back(nrm);
-                    m->uvs.push_back({x / 6.0f, z / 6.0f});
-                    // Meadow greens in patches, drier on slopes, worn near the line.
-                    const vec3 base(grass);
-                    float patch = Fbm(x * 0.02f, z * 0.02f, 21), fine = Fbm(x * 0.09f, z * 0.09f, 23);
-                    vec3 c = glm::mix(base * vec3(0.41f, 0.67f, 0.28f), base * vec3(0.83f, 0.94f, 0.5f),
-                                      glm::smoothstep(0.3f, 0.7f, patch));
-                    c *= 0.85f + 0.3f * fine;
-                    c = glm::mix(c, vec3(0.56f, 0.55f, 0.35f), std::clamp((1 - nrm.y) * 3.0f, 0.0f, 0.6f));
-                    c = glm::mix(vec3(0.45f, 0.42f, 0.32f), c,
-                                 glm::smoothstep(3.0f, 9.0f, near[size_t(j) * size_t(g.nx + 1) + size_t(i)]));
-                    m->colors.push_back(vec4(c, 1));
-                }
-            for (int j = 0; j < ez - cz; ++j)
-                for (int i = 0; i < ex - cx; ++i) {
-                    auto a = std::uint32_t(j * n + i), b = a + 1, c = a + std::uint32_t(n), d = c + 1;
-                    for (std::uint32_t k : {a, c, d, a, d, b}) m->indices.push_back(k);
-                }
+            auto m = Deferred("TerrainChunk", [grid, lineDistance, grass, cx, cz](Mesh& mesh) {
+                terrainChunk(mesh, *grid, *lineDistance, grass, cx, cz, per);
+            });
             MeshObject("Chunk", m, mat, root->transform());
         }
 }
 
-void buildTrack(const Route& route, const Palette& pal) {
-    engine::GameObject* root = engine::GameObject::Create("TrackBed");
+// A stretch of track bed: the ballast, then (`parts` >= 1) the rails, then (2) the sleepers.
+void trackChunk(Mesh& m, const std::vector<LinePoint>& chunk, int parts) {
     const vec4 ballastTop(0.56f, 0.53f, 0.49f, 1), ballastSide(0.47f, 0.44f, 0.40f, 1);
     const vec4 sleeper(0.36f, 0.27f, 0.19f, 1), steel(0.42f, 0.40f, 0.39f, 1), head(0.78f, 0.78f, 0.80f, 1);
     const std::vector<vec2> ballast = {{-2.3f, -0.05f}, {-1.55f, 0.32f}, {1.55f, 0.32f}, {2.3f, -0.05f}};
     const std::vector<vec2> rail = {{-0.036f, 0.45f}, {-0.036f, 0.62f}, {0.036f, 0.62f}, {0.036f, 0.45f}};
     const float halfGauge = 0.7175f;
+    Sweep(m, chunk, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
+    if (parts < 1) return;
+    for (float side : {-halfGauge, halfGauge}) Sweep(m, chunk, side, rail, {steel, head, steel, steel});
+    if (parts < 2) return;
+    const float start = chunk.front().distance, end = chunk.back().distance;
+    size_t seg = 0;
+    for (float d = std::ceil(start / 0.65f) * 0.65f; d < end; d += 0.65f) {
+        while (seg + 2 < chunk.size() && chunk[seg + 1].distance <= d) ++seg;
+        const LinePoint& a = chunk[seg];
+        const LinePoint& b = chunk[seg + 1];
+        float t = std::clamp((d - a.distance) / std::max(b.distance - a.distance, 1e-4f), 0.0f, 1.0f);
+        vec3 pos = glm::mix(a.pos, b.pos, t);
+        vec3 f = glm::normalize(glm::mix(a.forward, b.forward, t));
+        mat4 frame(vec4(f.z, 0, -f.x, 0), vec4(0, 1, 0, 0), vec4(f, 0), vec4(pos, 1));
+        float shade = 0.85f + 0.3f * Hash(int(d * 10), 7, 3);
+        vec4 c = sleeper * vec4(vec3(shade), 1);
+        auto P = [&](float x, float y, float z) { return vec3(frame * vec4(x, y, z, 1)); };
+        vec3 inside = P(0, 0.37f, 0);
+        AddFace(m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)},
+                inside, c);
+        AddFace(m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)},
+                inside, c * 0.85f);
+        AddFace(m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)},
+                inside, c * 0.85f);
+    }
+}
+
+void buildTrack(const Route& route, const Palette& pal) {
+    engine::GameObject* root = engine::GameObject::Create("TrackBed");
     for (const std::vector<LinePoint>& line : route.Lines(2.0f)) {
         // Chunks of about 60 m, so the renderer can leave out what is behind the camera.
         for (size_t first = 0; first + 1 < line.size(); first += 30) {
             size_t last = std::min(first + 30, line.size() - 1);
-            std::vector<LinePoint> chunk(line.begin() + long(first), line.begin() + long(last) + 1);
-            auto m = std::make_shared<Mesh>();
-            m->name = "TrackChunk";
-            Sweep(*m, chunk, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
+            auto chunk = std::make_shared<const std::vector<LinePoint>>(line.begin() + long(first), line.begin() + long(last) + 1);
             // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them out.
-            auto bed = std::make_shared<Mesh>(*m);
-            bed->name = "FarTrackChunk";
-            for (float side : {-halfGauge, halfGauge}) Sweep(*m, chunk, side, rail, {steel, head, steel, steel});
-            auto railed = std::make_shared<Mesh>(*m);
-            railed->name = "FarTrackChunk";
-            const float start = chunk.front().distance, end = chunk.back().distance;
-            size_t seg = 0;
-            for (float d = std::ceil(start / 0.65f) * 0.65f; d < end; d += 0.65f) {
-                while (seg + 2 < chunk.size() && chunk[seg + 1].distance <= d) ++seg;
-                const LinePoint& a = chunk[seg];
-                const LinePoint& b = chunk[seg + 1];
-                float t = std::clamp((d - a.distance) / std::max(b.distance - a.distance, 1e-4f), 0.0f, 1.0f);
-                vec3 pos = glm::mix(a.pos, b.pos, t);
-                vec3 f = glm::normalize(glm::mix(a.forward, b.forward, t));
-                mat4 frame(vec4(f.z, 0, -f.x, 0), vec4(0, 1, 0, 0), vec4(f, 0), vec4(pos, 1));
-                float shade = 0.85f + 0.3f * Hash(int(d * 10), 7, 3);
-                vec4 c = sleeper * vec4(vec3(shade), 1);
-                auto P = [&](float x, float y, float z) { return vec3(frame * vec4(x, y, z, 1)); };
-                vec3 inside = P(0, 0.37f, 0);
-                AddFace(*m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)},
-                        inside, c);
-                AddFace(*m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)},
-                        inside, c * 0.85f);
-                AddFace(*m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)},
-                        inside, c * 0.85f);
-            }
+            auto m = Deferred("TrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 2); });
+            auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 1); });
+            auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 0); });
             auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
             r->lods = {{kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
             railed->keepCpuCopy = bed->keepCpuCopy = false;
@@ -240,19 +277,22 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
     for (float cz = lo.y; cz < hi.y; cz += cell)
         for (float cx = lo.x; cx < hi.x; cx += cell) {
             if (near.At({cx + cell / 2, cz + cell / 2}) > 450) continue;
-            auto m = std::make_shared<Mesh>();
-            m->name = "Trees";
-            auto far = std::make_shared<Mesh>();
-            far->name = "FarTrees";
+            auto stand = std::make_shared<std::vector<TreeSpec>>();
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y}, vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f),
-                        far.get());
+                stand->push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
+                                          vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
-            if (m->indices.empty()) continue;
+            if (stand->empty()) continue;
+            auto m = Deferred("Trees", [stand](Mesh& mesh) {
+                for (const TreeSpec& t : *stand) AddTree(&mesh, t, nullptr);
+            });
+            auto far = Deferred("FarTrees", [stand](Mesh& mesh) {
+                for (const TreeSpec& t : *stand) AddTree(nullptr, t, &mesh);
+            });
             auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
             // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
             r->lods.push_back({kFarTreeDistance, far});

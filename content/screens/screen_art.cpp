@@ -21,11 +21,11 @@ using namespace content::sdf;
 using Shape = std::function<float(vec2)>;
 
 engine::Sprite plain(const std::string& name, const Shape& shape) {
-    return picture(name, 64, 64, [&](vec2 p) { return vec4(1, 1, 1, cover(shape(p))); });
+    return picture(name, 64, 64, [shape](vec2 p) { return vec4(1, 1, 1, cover(shape(p))); });
 }
 
 engine::Sprite badge(const std::string& name, vec4 background, const Shape& symbol) {
-    return picture(name, 96, 96, [&](vec2 p) {
+    return picture(name, 96, 96, [background, symbol](vec2 p) {
         const float disc = cover(circle(p, {48, 48}, 45));
         const float rim = cover(-(circle(p, {48, 48}, 45) + 4)) ;
         const float shade = 0.82f + 0.18f * (1 - p.y / 96);
@@ -48,7 +48,7 @@ float hash(int x, int y) {
 engine::Sprite backdrop(const std::string& name, vec3 top, vec3 horizon, vec3 farHill, vec3 nearHill, bool sun) {
     const int w = 640, h = 400;
     const vec2 vanish(330, 238);
-    return picture(name, w, h, [&](vec2 p) {
+    return picture(name, w, h, [=](vec2 p) {
         const float y = p.y / h;  // 0 top
         vec3 c = glm::mix(top, horizon, std::pow(std::clamp(y / 0.6f, 0.0f, 1.0f), 1.4f));
         if (sun) {

@@ -42,7 +42,7 @@ float star(vec2 p, vec2 c, float r) {
 
 // White shape on transparency, 96 x 96, y down.
 engine::Sprite plain(const std::string& name, const std::function<float(vec2)>& shape) {
-    return picture(name, 96, 96, [&](vec2 p) { return vec4(1, 1, 1, cover(shape(p))); });
+    return picture(name, 96, 96, [shape](vec2 p) { return vec4(1, 1, 1, cover(shape(p))); });
 }
 
 }  // namespace

@@ -35,14 +35,20 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
 }
 
 engine::Sprite picture(const std::string& name, int w, int h, const std::function<vec4(vec2)>& colour) {
-    auto t = std::make_shared<engine::Texture>(w, h);
+    auto t = std::make_shared<engine::Texture>();
     t->name = name;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const vec4 c = glm::clamp(colour(vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * 255.0f;
-            t->SetPixel(x, y, std::uint8_t(std::lround(c.r)), std::uint8_t(std::lround(c.g)), std::uint8_t(std::lround(c.b)),
-                        std::uint8_t(std::lround(c.a)));
-        }
+    // Drawn when first uploaded: a run that never draws makes none of its pixels.
+    t->Defer(w, h, [colour](engine::Texture& tex) {
+        std::uint8_t* p = tex.pixels.data();
+        for (int y = 0; y < tex.height; ++y)
+            for (int x = 0; x < tex.width; ++x, p += 4) {
+                const vec4 c = glm::clamp(colour(vec2(x + 0.5f, y + 0.5f)), 0.0f, 1.0f) * 255.0f;
+                p[0] = std::uint8_t(std::lround(c.r));
+                p[1] = std::uint8_t(std::lround(c.g));
+                p[2] = std::uint8_t(std::lround(c.b));
+                p[3] = std::uint8_t(std::lround(c.a));
+            }
+    });
     engine::Sprite s;
     s.texture = t;
     s.name = name;

@@ -17,7 +17,9 @@ float triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c);
 inline float unite(float a, float b) { return a < b ? a : b; }
 inline float cut(float a, float b) { return a > -b ? a : -b; }
 
-// A w x h picture (y down) whose pixel centres take `colour`, clamped to 0..1.
+// A w x h picture (y down) whose pixel centres take `colour`, clamped to 0..1. The pixels are
+// made when the picture is first uploaded, so `colour` is kept until then: it must hold copies
+// of what it reads, not references.
 engine::Sprite picture(const std::string& name, int w, int h, const std::function<glm::vec4(glm::vec2)>& colour);
 
 }  // namespace content::sdf

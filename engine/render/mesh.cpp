@@ -1,11 +1,33 @@
 #include "engine/render/mesh.h"
 
 #include <cmath>
+#include <utility>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
 
+void Mesh::Defer(std::function<void(Mesh&)> make) {
+    released_ = false;
+    positions.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
+    maker_ = std::move(make);
+    Touch();
+}
+
+void Mesh::realize() {
+    // Taken out first: what the maker calls may ask for the arrays again.
+    auto make = std::move(maker_);
+    maker_ = nullptr;
+    make(*this);
+    Touch();
+}
+
 Bounds Mesh::bounds() const {
+    // Meshes are made shared and never const themselves; only this view of them is.
+    if (maker_) const_cast<Mesh*>(this)->realize();
     if (released_) return releasedBounds_;
     if (positions.empty()) return {};
     glm::vec3 lo = positions[0], hi = positions[0];
@@ -29,6 +51,7 @@ void Mesh::ReleaseCpuData() {
 }
 
 void Mesh::RecalculateNormals() {
+    Realize();
     normals.assign(positions.size(), glm::vec3(0.0f));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         auto a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -47,6 +70,8 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Append(const Mesh& o, const glm::mat4& m) {
+    Realize();
+    if (o.maker_) const_cast<Mesh&>(o).realize();
     auto base = std::uint32_t(positions.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     bool withColors = !colors.empty() || !o.colors.empty();

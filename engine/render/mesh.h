@@ -5,6 +5,7 @@
 // Front faces are clockwise as seen from outside (the renderer culls the others), and uv (0, 0)
 // is the lower left of a picture, v growing upwards.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -44,11 +45,23 @@ public:
     void ReleaseCpuData();
     bool cpuDataReleased() const { return released_; }
 
+    // Arrays made when first needed: `make` fills them on the first Realize(), which the renderer
+    // calls before it uploads, and bounds(), Append (of this mesh) and ReleaseCpuData call before
+    // they read. Scenery that only the renderer reads is never built by a run that draws nothing.
+    // Code that reads the arrays directly calls Realize() first.
+    void Defer(std::function<void(Mesh&)> make);
+    void Realize() {
+        if (maker_) realize();
+    }
+    bool deferred() const { return bool(maker_); }
+
     // A backend keeps its own GPU copy per mesh (ids belong to one GL context, and tests and
     // screenshots use several), refreshed when version() moves on.
 
 private:
+    void realize();
     std::uint64_t version_ = 1;
+    std::function<void(Mesh&)> maker_;
     bool released_ = false;
     Bounds releasedBounds_;
 };

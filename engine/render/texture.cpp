@@ -2,14 +2,17 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace engine {
 
 Texture::Texture(int w, int h) { Resize(w, h); }
 
 void Texture::Resize(int w, int h) {
+    maker_ = nullptr;
     width = std::max(0, w);
     height = std::max(0, h);
     pixels.assign(size_t(width) * size_t(height) * 4, 255);
@@ -18,6 +21,7 @@ void Texture::Resize(int w, int h) {
 
 void Texture::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    Realize();
     std::uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     p[0] = r;
     p[1] = g;
@@ -31,12 +35,30 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
     if (!data) return false;
+    maker_ = nullptr;
     width = w;
     height = h;
     pixels.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     Touch();
     return true;
+}
+
+void Texture::Defer(int w, int h, std::function<void(Texture&)> make) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    std::vector<std::uint8_t>().swap(pixels);
+    maker_ = std::move(make);
+    Touch();
+}
+
+void Texture::realize() {
+    // Taken out first: the maker may use SetPixel, which would come back here.
+    auto make = std::move(maker_);
+    maker_ = nullptr;
+    pixels.assign(size_t(width) * size_t(height) * 4, 255);
+    make(*this);
+    Touch();
 }
 
 bool Texture::LoadImageFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // Pictures on the CPU side. A backend uploads a texture when it first draws it and again
 // whenever its version changes, so code that edits pixels just bumps the version.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ public:
     // Decodes PNG or JPEG bytes; false (texture unchanged) when they are not a picture.
     bool LoadImage(const std::vector<std::uint8_t>& fileBytes);
     bool LoadImageFile(const std::string& path);
+    // A picture made when first needed: the size is set now and `make` fills `pixels` (width x
+    // height RGBA8) on the first Realize(), which the renderer calls before it uploads. A run that
+    // never draws (headless) never pays for it. Resize and LoadImage drop a maker still pending;
+    // SetPixel makes the picture first.
+    void Defer(int w, int h, std::function<void(Texture&)> make);
+    void Realize() {
+        if (maker_) realize();
+    }
+    bool deferred() const { return bool(maker_); }
     void Touch() { ++version_; }
     std::uint64_t version() const { return version_; }
     // False for pictures nothing reads back: the renderer frees `pixels` once it has uploaded
@@ -39,7 +49,9 @@ public:
     static std::shared_ptr<Texture> White();
 
 private:
+    void realize();
     std::uint64_t version_ = 1;
+    std::function<void(Texture&)> maker_;
 };
 
 // A rectangle of a texture with the size it is drawn at (pixels per world unit).

@@ -352,8 +352,10 @@ TEST_F(LevelScene, TheSceneryTakesTheLevelsHourHazeAndSeason) {
         GameObject* trees = GameObject::Find("Trees");
         EXPECT_TRUE(trees);
         if (!trees) return sum;
-        for (auto* r : trees->GetComponentsInChildren<engine::MeshRenderer>(true))
+        for (auto* r : trees->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            r->mesh->Realize();  // only the renderer reads crowns, so they are made when first drawn
             for (const glm::vec4& c : r->mesh->colors) sum += glm::dvec3(c);
+        }
         return sum;
     };
     const glm::dvec3 summer = build(R"({"seed": 3, "trees": 80})");

@@ -1,6 +1,10 @@
 // What the renderer leaves out or simplifies to draw less: surfaces the fog has swallowed, far
 // stand-ins of detailed meshes, and the CPU copies of meshes and pictures once they are uploaded.
 #include <cmath>
+#include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/render/backend.h"
 #include "engine/render/quality_settings.h"
@@ -164,6 +168,65 @@ TEST_F(DrawLess, PackedVerticesKeepBrightColoursAndNormals) {
     MakeSun({0, 0, 0});  // straight onto the face the camera sees: fully lit
     Render();
     EXPECT_GE(Center().r, 250) << Text(Center());
+}
+
+// ---- made when first drawn ------------------------------------------------------------------
+
+// A mesh or picture deferred to its first upload is made once, then, and draws as the eager one.
+TEST_F(DrawLess, DeferredMeshesAndPicturesAreMadeOnceWhenFirstDrawn) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    int meshesMade = 0, picturesMade = 0;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Defer([&meshesMade](engine::Mesh& m) {
+        ++meshesMade;
+        m.Append(*Box(), glm::mat4(1.0f));
+    });
+    auto picture = std::make_shared<engine::Texture>();
+    picture->Defer(2, 2, [&picturesMade](engine::Texture& t) {
+        ++picturesMade;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 255, 0);
+    });
+    auto* r = MakeMesh(mesh, {0, 0, 3}, {1, 1, 1, 1});
+    r->material->mainTexture = picture;
+    EXPECT_EQ(picture->width, 2) << "the size is known before the pixels";
+    EXPECT_TRUE(mesh->positions.empty());
+    EXPECT_TRUE(picture->pixels.empty());
+    EXPECT_EQ(meshesMade + picturesMade, 0) << "nothing is made before it is needed";
+    Render();
+    EXPECT_EQ(meshesMade, 1);
+    EXPECT_EQ(picturesMade, 1);
+    EXPECT_TRUE(Near(Center(), {0, 1, 0})) << Text(Center());
+    Render();
+    EXPECT_EQ(meshesMade + picturesMade, 2) << "made once";
+}
+
+// What reads a deferred mesh or picture before any draw gets it made first.
+TEST_F(DrawLess, ReadingADeferredMeshOrPictureMakesItFirst) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Defer([](engine::Mesh& m) { m.Append(*Box(glm::vec3(2)), glm::translate(glm::mat4(1.0f), {0, 0, 5})); });
+    const engine::Bounds b = mesh->bounds();
+    EXPECT_EQ(b.center, glm::vec3(0, 0, 5));
+    EXPECT_EQ(b.extents, glm::vec3(1));
+    EXPECT_FALSE(mesh->deferred());
+
+    auto merged = std::make_shared<engine::Mesh>();
+    auto part = std::make_shared<engine::Mesh>();
+    part->Defer([](engine::Mesh& m) { m.Append(*Box(), glm::mat4(1.0f)); });
+    merged->Append(*part, glm::mat4(1.0f));
+    EXPECT_EQ(merged->positions.size(), Box()->positions.size()) << "appending a deferred mesh appends what it makes";
+
+    engine::Texture picture;
+    picture.Defer(2, 1, [](engine::Texture& t) { t.SetPixel(0, 0, 10, 20, 30, 40); });
+    picture.SetPixel(1, 0, 1, 2, 3, 4);
+    ASSERT_EQ(picture.pixels.size(), 8u);
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.pixels.begin(), picture.pixels.end()),
+              (std::vector<std::uint8_t>{10, 20, 30, 40, 1, 2, 3, 4}))
+        << "a pixel set on a deferred picture lands on the made one";
+    picture.Defer(1, 1, [](engine::Texture&) { ADD_FAILURE() << "a resized picture drops its maker"; });
+    picture.Resize(3, 3);
+    picture.Realize();
+    EXPECT_EQ(picture.pixels.size(), 36u);
 }
 
 }  // namespace

@@ -298,6 +298,7 @@ struct GlesBackend::Impl {
 
     GLuint textureId(const std::shared_ptr<Texture>& t) {
         if (!t) return white;
+        t->Realize();
         GpuTexture& g = textures[t.get()];
         if (g.owner.expired()) {
             g.owner = t;
@@ -349,6 +350,7 @@ struct GlesBackend::Impl {
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& m) {
         if (!m) return nullptr;
+        m->Realize();
         GpuMesh& g = meshes[m.get()];
         if (g.owner.expired()) {
             g.owner = m;

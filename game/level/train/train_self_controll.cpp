@@ -73,8 +73,13 @@ void TrainSelfControll::Update() {
 
 void TrainSelfControll::TrackTheSpeed() {
     if (EngineController* gm = EngineController::instance.get(); gm && gm->inAction) return;
-    TrainSound* sound = gameObject()->GetComponentInChildren<TrainSound>(true);
-    if (!sound) sound = TrainSound::instance.get();
+    // A train carries one sound: the latest one awake, when it rides on this train, saves a walk
+    // over all the train's objects each second.
+    TrainSound* sound = TrainSound::instance.get();
+    if (!sound || !sound->transform()->IsChildOf(transform())) {
+        sound = gameObject()->GetComponentInChildren<TrainSound>(true);
+        if (!sound) sound = TrainSound::instance.get();
+    }
     if (!sound || sound->Sources.size() < 2 || !sound->Sources[1]) return;
     engine::AudioSource* rolling = sound->Sources[1].get();
     if (CurSpeed < kRollingFrom) {
