@@ -56,12 +56,12 @@ bool PackMesh(const Mesh& m, PackedMesh& out, std::string& error) {
     out.vertexCount = 0;
     out.indexCount = 0;
     if (n == 0 || m.indices.size() < 3) {
-        error = "it has no triangles";
+        error.clear();  // nothing to draw, and nothing wrong with that
         return false;
     }
     for (std::uint32_t i : m.indices)
         if (i >= n) {
-            error = "it has index " + std::to_string(i) + " past its " + std::to_string(n) + " vertices";
+            error = "has index " + std::to_string(i) + " past its " + std::to_string(n) + " vertices";
             return false;
         }
 

@@ -48,8 +48,9 @@ struct PackedMesh {
     void Shrink(size_t keepBytes);
 };
 
-// Packs `m` into `out` (whose arrays are reused). False with a reason when the mesh cannot be
-// drawn: no positions, fewer than three indices, or an index past the last vertex.
+// Packs `m` into `out` (whose arrays are reused). False when there is nothing to draw: no
+// positions or fewer than three indices (`error` empty), or an index past the last vertex
+// (`error` says which).
 bool PackMesh(const Mesh& m, PackedMesh& out, std::string& error);
 
 }  // namespace engine::gles
