@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/backend.h"
 #include "engine/render/components.h"
 
 namespace content::kit {
@@ -83,6 +84,8 @@ void AddShape(Mesh& m, const std::shared_ptr<Mesh>& shape, const mat4& t, vec4 c
     m.Append(*shape, t);
 }
 
+vec4 Brighter(vec4 c, float k) { return vec4(vec3(c) * k, c.a); }
+
 mat4 At(vec3 p) { return glm::translate(mat4(1.0f), p); }
 mat4 At(vec3 p, float yawDegrees) { return glm::rotate(At(p), glm::radians(yawDegrees), vec3(0, 1, 0)); }
 
@@ -141,11 +144,11 @@ void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
             for (int k = 0; k < 2; ++k) {
                 float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
                 AddShape(*m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
-                         green * (1.0f + 0.15f * k));
+                         Brighter(green, 1.0f + 0.15f * k));
             }
         }
         // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
-        if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), green * 1.07f);
+        if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), Brighter(green, 1.07f));
     } else {
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
         if (m) {
@@ -231,20 +234,24 @@ std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, std::s
     return m;
 }
 
+void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material) {
+    if (!mesh) return;
+    mesh->keepCpuCopy = false;
+    // Drawn without a picture, uvs would only take room (the shader then reads (0, 0)).
+    if (material && !material->mainTexture) std::vector<glm::vec2>().swap(mesh->uvs);
+    mesh->positions.shrink_to_fit();
+    mesh->normals.shrink_to_fit();
+    mesh->uvs.shrink_to_fit();
+    mesh->colors.shrink_to_fit();
+    mesh->indices.shrink_to_fit();
+    engine::Graphics::Prepare(mesh);
+}
+
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
                                std::shared_ptr<engine::Material> material, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    // Merged scenery is never read back: the renderer's copy is the only one kept. Until it is
-    // drawn the arrays hold no more than they need (they grew by doubling while it was built).
-    if (mesh) {
-        mesh->keepCpuCopy = false;
-        mesh->positions.shrink_to_fit();
-        mesh->normals.shrink_to_fit();
-        mesh->uvs.shrink_to_fit();
-        mesh->colors.shrink_to_fit();
-        mesh->indices.shrink_to_fit();
-    }
+    Settle(mesh, material.get());
     r->mesh = std::move(mesh);
     r->material = std::move(material);
     return go;

@@ -69,9 +69,17 @@ struct LinePoint {
 void Sweep(Mesh& m, const std::vector<LinePoint>& line, float across, const std::vector<vec2>& profile,
            const std::vector<vec4>& colors);
 
+// `c` with its red, green and blue times `k`, its alpha kept (an opaque colour stays opaque).
+vec4 Brighter(vec4 c, float k);
+
 std::shared_ptr<engine::Texture> NoiseTexture(int size, vec3 dark, vec3 light, int seed, float grain);
 std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, std::shared_ptr<engine::Texture> tex = nullptr,
                                                vec2 scale = {1, 1});
+// A finished mesh that nothing reads back (scenery, trains): it keeps no spare capacity and no
+// uvs when `material` has no picture, and goes to the renderer now, which frees its arrays once it
+// holds its own copy (the null backend keeps them). Not to be changed afterwards.
+void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material);
+// An object drawing `mesh` with `material`; the mesh is settled (above).
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
                                std::shared_ptr<engine::Material> material, engine::Transform* parent = nullptr);
 

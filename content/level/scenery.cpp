@@ -264,7 +264,8 @@ void buildTrack(const Route& route, const Palette& pal) {
             auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 0); });
             auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
             r->lods = {{kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
-            railed->keepCpuCopy = bed->keepCpuCopy = false;
+            Settle(railed, pal.gravel.get());
+            Settle(bed, pal.gravel.get());
         }
     }
 }
@@ -296,7 +297,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
             // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
             r->lods.push_back({kFarTreeDistance, far});
-            far->keepCpuCopy = false;
+            Settle(far, pal.painted.get());
         }
 }
 
@@ -355,7 +356,7 @@ void buildLineside(const SceneryData& s, const Route& route, const Ground& g, co
         pos.y = g.HeightAt(pos.x, pos.z);
         float r = rng.range(0.6f, 1.5f);
         mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
-        AddShape(stretch(along), engine::Meshes::Sphere(r, 3, 6), t, bush * rng.range(0.8f, 1.25f));
+        AddShape(stretch(along), engine::Meshes::Sphere(r, 3, 6), t, Brighter(bush, rng.range(0.8f, 1.25f)));
     }
     engine::GameObject* root = engine::GameObject::Create("Lineside");
     for (const auto& m : stretches)

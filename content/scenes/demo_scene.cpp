@@ -152,6 +152,7 @@ engine::GameObject* meshObject(const std::string& name, std::shared_ptr<Mesh> me
                                std::shared_ptr<engine::Material> material, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* r = go->AddComponent<engine::MeshRenderer>();
+    content::kit::Settle(mesh, material.get());  // nothing reads the demo's meshes back
     r->mesh = std::move(mesh);
     r->material = std::move(material);
     return go;

@@ -181,7 +181,7 @@ void addCoach(Mesh& m, const TrainSpec& s, float doorZ) {
     for (int k = 0; k < 4; ++k) {
         float w = 1.45f - 0.3f * k;
         AddBox(m, {-w, 3.95f + 0.1f * k, -h + 0.3f}, {w, 4.05f + 0.1f * k, h - 0.3f},
-               vec4(0.35f, 0.36f, 0.38f, 1) * (1.0f + 0.05f * k));
+               Brighter(vec4(0.35f, 0.36f, 0.38f, 1), 1.0f + 0.05f * k));
     }
     // The door opening on the platform side, dark inside.
     AddBox(m, {1.455f, kFloor, doorZ - 0.95f}, {1.47f, 3.6f, doorZ + 0.95f}, vec4(0.08f, 0.08f, 0.09f, 1));

@@ -239,6 +239,8 @@ void buildFonts(ImGuiIO& io) {
     s.atlas->mipmaps = false;
     io.Fonts->SetTexID(static_cast<ImTextureID>(s.atlas.get()));
     io.Fonts->ClearTexData();
+    // The glyphs are built: the font file's copies (one a size) are not needed again.
+    io.Fonts->ClearInputData();
 }
 
 void fillOverlay(DrawList2D& out, int width, int height) {

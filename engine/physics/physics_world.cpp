@@ -19,6 +19,7 @@ btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
 }
 
 namespace {
+constexpr int kManifoldPool = 512;  // contact manifolds (and collision algorithms) pooled
 
 PhysicsWorld* g_world = nullptr;
 
@@ -143,7 +144,12 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     g_world = this;
     std::fill(std::begin(collides), std::end(collides), ~0u);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (4.4 MB), far
+    // more than a level keeps at once; past the pool it allocates one by one.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kManifoldPool;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

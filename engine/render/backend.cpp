@@ -39,6 +39,10 @@ State& S() {
 
 RenderBackend* Graphics::backend() { return S().backend.get(); }
 
+void Graphics::Prepare(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh) S().backend->Prepare(mesh);
+}
+
 void Graphics::SetBackend(std::unique_ptr<RenderBackend> b) {
     S().backend = b ? std::move(b) : std::make_unique<NullBackend>();
 }

@@ -24,6 +24,9 @@ public:
     virtual void RenderFrame(int width, int height) = 0;
     // RGBA8 rows from the top, of the last frame (empty for the null backend).
     virtual std::vector<std::uint8_t> ReadPixels(int& width, int& height) = 0;
+    // Makes the backend's own copy of `mesh` now rather than when it is first drawn; a mesh that
+    // keeps no CPU copy gives up its arrays at once. Backends without copies do nothing.
+    virtual void Prepare(const std::shared_ptr<Mesh>& /*mesh*/) {}
 };
 
 // Overlays draw after every camera, lowest order first (canvases by sorting order; the
@@ -37,6 +40,9 @@ class Graphics {
 public:
     static RenderBackend* backend();
     static void SetBackend(std::unique_ptr<RenderBackend> b);  // null: the null backend
+    // The current backend's Prepare: content that builds many meshes hands each one over as it
+    // is finished, so their arrays are not all held at once (with the null backend, they are).
+    static void Prepare(const std::shared_ptr<Mesh>& mesh);
     static int AddOverlay(OverlaySource source);
     static void RemoveOverlay(int id);
     static const std::vector<std::pair<int, OverlaySource>>& overlays();

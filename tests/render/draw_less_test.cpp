@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/level/mesh_kit.h"
 #include "engine/render/backend.h"
 #include "engine/render/quality_settings.h"
 #include "render_test_support.h"
@@ -151,6 +152,45 @@ TEST_F(DrawLess, APictureThatKeepsNoCpuCopyIsFreedOnceUploadedAndStillDrawn) {
     EXPECT_EQ(picture->width, 2);
     Render();
     EXPECT_TRUE(Near(Center(), {0, 0, 1}));
+}
+
+TEST_F(DrawLess, APreparedMeshIsHandedOverBeforeItsFirstFrame) {
+    auto mesh = Box({2, 2, 2});
+    mesh->keepCpuCopy = false;
+    backend->Prepare(mesh);
+    EXPECT_TRUE(mesh->cpuDataReleased()) << "freed at once, not at the first frame";
+    auto kept = Box({2, 2, 2});
+    backend->Prepare(kept);
+    EXPECT_FALSE(kept->cpuDataReleased()) << "a mesh that keeps its copy keeps it";
+
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeMesh(mesh, {0, 0, 5}, {0, 1, 0, 1});
+    Render();
+    EXPECT_EQ(backend->stats().uploads, 0) << "nothing left to upload";
+    EXPECT_TRUE(Near(Center(), {0, 1, 0})) << "drawn from the copy made before";
+}
+
+// Content settles finished meshes: without a backend that copies them (headless) they keep their
+// arrays, less the uvs an untextured material never reads.
+TEST_F(DrawLess, SettledMeshesKeepUvsOnlyForAPicture) {
+    auto plain = Box(), textured = Box();
+    const engine::Material untextured("Standard");
+    engine::Material pictured("Standard");
+    pictured.mainTexture = std::make_shared<engine::Texture>(2, 2);
+    content::kit::Settle(plain, &untextured);
+    content::kit::Settle(textured, &pictured);
+    EXPECT_TRUE(plain->uvs.empty());
+    EXPECT_EQ(textured->uvs.size(), textured->positions.size());
+    EXPECT_FALSE(plain->cpuDataReleased()) << "the null backend holds no copy";
+    EXPECT_FALSE(plain->keepCpuCopy);
+
+    // Drawn, the uv-less box shows its colour (from 8-bit vertex colours) as before.
+    plain->colors.assign(plain->positions.size(), {0.2f, 0.6f, 0.4f, 1});
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeMesh(plain, {0, 0, 5}, {1, 1, 1, 1});
+    Render();
+    EXPECT_TRUE(Near(Center(), {0.2f, 0.6f, 0.4f})) << Text(Center());
+    EXPECT_TRUE(plain->cpuDataReleased());
 }
 
 // Vertices are packed for the GPU; colours above 1 (brightening) and normals survive it.

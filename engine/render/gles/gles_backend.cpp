@@ -7,7 +7,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/gtc/packing.hpp>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -16,6 +15,7 @@
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
 #include "engine/render/gles/gl_program.h"
+#include "engine/render/gles/vertex_packing.h"
 #include "engine/render/quality_settings.h"
 #include "engine/time/time.h"
 
@@ -34,22 +34,11 @@ constexpr std::uint64_t kSweepEveryFrames = 300;
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
 constexpr GLsizei kSoftwareFlushTriangles = 6000;
-constexpr size_t kKeptScratchVertices = 1 << 16;
+constexpr size_t kKeptScratchBytes = size_t(1) << 21;
 
 struct LocalBounds {
     glm::vec3 center{0.0f}, extents{0.0f};
 };
-
-// The GPU copy of a vertex: position as floats, the normal packed to 10 bits a component, uv
-// as floats and the colour as half floats (vertex colours may be brighter than 1): 32 bytes
-// where plain floats take 48.
-struct PackedVertex {
-    float pos[3];
-    std::uint32_t normal;
-    float uv[2];
-    std::uint16_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 32);
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
@@ -164,8 +153,7 @@ struct GlesBackend::Impl {
     std::vector<TextEntry> texts;
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
-    std::vector<PackedVertex> vertexScratch;
-    std::vector<std::uint16_t> indexScratch;
+    gles::PackedMesh packScratch;
     std::vector<std::uint8_t> rowScratch;
     const Light* sun = nullptr;
 
@@ -368,81 +356,58 @@ struct GlesBackend::Impl {
     void upload(GpuMesh& g, const Mesh& m) {
         g.version = m.version();
         g.usable = false;
-        const size_t n = m.positions.size();
-        if (n == 0 || m.indices.size() < 3) return;
-        for (std::uint32_t i : m.indices)
-            if (i >= n) {
-                if (!g.reported)
-                    Debug::LogError("Renderer: mesh '" + m.name + "' has index " + std::to_string(i) + " past its " +
-                                    std::to_string(n) + " vertices; not drawing it");
-                g.reported = true;
-                return;
-            }
-        vertexScratch.resize(n);
-        glm::vec3 lo = m.positions[0], hi = m.positions[0];
-        for (size_t i = 0; i < n; ++i) {
-            PackedVertex& v = vertexScratch[i];
-            const glm::vec3& p = m.positions[i];
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-            const glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-            const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
-            const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-            v.pos[0] = p.x;
-            v.pos[1] = p.y;
-            v.pos[2] = p.z;
-            v.normal = glm::packSnorm3x10_1x2(glm::vec4(glm::clamp(nn, -1.0f, 1.0f), 0.0f));
-            v.uv[0] = uv.x;
-            v.uv[1] = uv.y;
-            const glm::uvec2 half = glm::uvec2(glm::packHalf2x16(glm::vec2(c.r, c.g)), glm::packHalf2x16(glm::vec2(c.b, c.a)));
-            v.color[0] = std::uint16_t(half.x & 0xFFFFu);
-            v.color[1] = std::uint16_t(half.x >> 16);
-            v.color[2] = std::uint16_t(half.y & 0xFFFFu);
-            v.color[3] = std::uint16_t(half.y >> 16);
+        std::string why;
+        if (!gles::PackMesh(m, packScratch, why)) {
+            if (!why.empty() && !g.reported)
+                Debug::LogError("Renderer: mesh '" + m.name + "' " + why + "; not drawing it");
+            g.reported = !why.empty();
+            return;
         }
-        g.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+        const gles::PackedMesh& pm = packScratch;
+        g.bounds = {(pm.lo + pm.hi) * 0.5f, (pm.hi - pm.lo) * 0.5f};
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ibo);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const GLsizei stride = sizeof(PackedVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, pos)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-        } else {
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(PackedVertex)), vertexScratch.data(), GL_STATIC_DRAW);
-        const size_t count = m.indices.size() - m.indices.size() % 3;
-        if (n <= 0x10000) {
-            // Most meshes have fewer than 65,536 vertices: half the index memory.
-            indexScratch.resize(count);
-            for (size_t i = 0; i < count; ++i) indexScratch[i] = std::uint16_t(m.indices[i]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint16_t)), indexScratch.data(),
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        // The layout follows the mesh (it may change with a new version of it).
+        const gles::VertexLayout& l = pm.layout;
+        const GLsizei stride = l.stride;
+        auto at = [](int offset) { return reinterpret_cast<void*>(std::intptr_t(offset)); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(gles::kPositionOffset));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(gles::kNormalOffset));
+        if (l.uv) {
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(l.uvOffset));
+        } else {
+            glDisableVertexAttribArray(2);  // reads the current value, (0, 0): nothing sets it
+        }
+        glEnableVertexAttribArray(3);
+        if (l.halfColor)
+            glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, at(l.colorOffset));
+        else
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(l.colorOffset));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pm.vertices.size()), pm.vertices.data(), GL_STATIC_DRAW);
+        if (pm.shortIndices()) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pm.indexCount * sizeof(std::uint16_t)), pm.indices16.data(),
                          GL_STATIC_DRAW);
             g.indexType = GL_UNSIGNED_SHORT;
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(std::uint32_t)), m.indices.data(),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pm.indexCount * sizeof(std::uint32_t)), pm.indices32.data(),
                          GL_STATIC_DRAW);
             g.indexType = GL_UNSIGNED_INT;
         }
         glBindVertexArray(0);
-        g.indexCount = GLsizei(count);
+        g.indexCount = GLsizei(pm.indexCount);
         g.usable = true;
         ++stats.uploads;
         // Scratch space the size of one large mesh is not kept for the rest of the run.
-        if (vertexScratch.capacity() > kKeptScratchVertices) std::vector<PackedVertex>().swap(vertexScratch);
-        if (indexScratch.capacity() > kKeptScratchVertices) std::vector<std::uint16_t>().swap(indexScratch);
+        packScratch.Shrink(kKeptScratchBytes);
     }
 
     void sweep() {
@@ -1052,6 +1017,12 @@ GlesBackend::~GlesBackend() {
 void GlesBackend::RenderFrame(int width, int height) {
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
     impl_->renderFrame(width, height);
+}
+
+void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return;
+    if (impl_->ownContext) impl_->ownContext->MakeCurrent();
+    impl_->meshFor(mesh);
 }
 
 std::vector<std::uint8_t> GlesBackend::ReadPixels(int& width, int& height) {

@@ -27,6 +27,7 @@ public:
     bool drawsPixels() const override { return true; }
     void RenderFrame(int width, int height) override;
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) override;
+    void Prepare(const std::shared_ptr<Mesh>& mesh) override;
     // Fills `out` (reusing its storage); RGBA8 rows from the top.
     void ReadPixelsInto(std::vector<std::uint8_t>& out, int& width, int& height);
     // Waits until the GPU has finished the frame (timing).
