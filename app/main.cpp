@@ -26,6 +26,7 @@ const char* kUsage =
     "  autoplay --level N        drive level N with the built-in driver [--train T] [--seed S] [--json]\n"
     "  shot --scene NAME --out FILE.png [--wait S] [--autopilot] [--scenario FILE] [--size WxH]\n"
     "                            render one frame offscreen to a PNG\n"
+    "      [--review]            a level played to its result screen, with the run review open\n"
     "\n"
     "Options:\n"
     "  --headless                no window and no sound; fixed frame step\n"
