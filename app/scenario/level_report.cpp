@@ -32,6 +32,7 @@ void RegisterLevelReport() {
     RegisterReportedClass("LevelSelection");
     RegisterReportedClass("levelmanager");
     RegisterReportedClass("RunRecorder");
+    RegisterReportedClass("RunReview");
     RegisterReviewReport();
 }
 
