@@ -40,7 +40,12 @@ game::RunReview* BuildReviewPanel(GameObject* canvas, vec2 buttonAnchor, vec2 bu
     // A dimmed layer over the whole screen (it takes every touch while open) and the panel on it.
     engine::Image* dim = MakeImage("ReviewPanel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, {}, {0, 0, 0, 0.7f}, true);
     dim->GetComponent<engine::RectTransform>()->Stretch();
-    GameObject* panel = MakePanel("ReviewPanelChild", dim->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 770})->gameObject();
+    // Plain colours, not a picture drawn at the panel's size: the panel is built with every
+    // result screen, opened or not, and a picture that big would cost several megabytes each time.
+    MakeImage("ReviewPanelRim", dim->gameObject(), {0.5f, 0.5f}, {0, 0}, {1226, 776}, {}, {0.30f, 0.40f, 0.62f, 1}, true);
+    GameObject* panel =
+        MakeImage("ReviewPanelChild", dim->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 770}, {}, {0.10f, 0.15f, 0.28f, 1}, true)
+            ->gameObject();
     review->Panel = dim->gameObject();
 
     MakeText(panel, "ReviewTitle", "RV_TITLE", "RUN REVIEW", {0.5f, 0.5f}, {0, 345}, {700, 60},

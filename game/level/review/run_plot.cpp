@@ -76,7 +76,7 @@ float RunPlotScale::Y(float speed) const {
     return float(height - bottom) - std::clamp(speed / maxSpeed, 0.0f, 1.0f) * float(height - top - bottom);
 }
 
-float RunPlotScale::distanceStep() const { return NiceStep(maxDistance, 6); }
+float RunPlotScale::distanceStep() const { return NiceStep(maxDistance, 8); }
 float RunPlotScale::speedStep() const { return NiceStep(maxSpeed, 4); }
 
 RunPlotScale RunPlotScaleFor(const RunRecord& record, int width, int height) {

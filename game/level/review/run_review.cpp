@@ -91,6 +91,8 @@ void RunReview::fill() {
             picture_->mipmaps = false;
             picture_->wrap = engine::TextureWrap::Clamp;
             picture_->name = "RunPlot";
+            // Drawn whole again on every fill; nothing reads it back once uploaded.
+            picture_->keepCpuCopy = false;
         }
         DrawRunPlot(r, scale, *picture_);
         plot->sprite = engine::Sprite{picture_, 0, 0, 0, 0, 100, "RunPlot"};
@@ -169,7 +171,6 @@ void RunReview::fill() {
         else Say(Losses[i], {});
         if (engine::Text* t = Losses[i].get())
             t->color = i < losses.size() ? glm::vec4(1.0f, 0.78f, 0.72f, 1) : glm::vec4(0.5f, 1, 0.55f, 1);
-        continue;
     }
 
     // XP, stars and time of the run, and how far it went.
