@@ -105,10 +105,13 @@ void RunReview::fill() {
 
     // The grid's distances under the plot, its speeds at the left.
     size_t used = 0;
+    // Enough places for the grid's step (1.25 km, not 1.2).
+    const float step = scale.distanceStep();
+    const int places = std::fmod(step, 100.0f) == 0 ? 1 : (std::fmod(step, 10.0f) == 0 ? 2 : 3);
     if (any)
         for (float d = 0; d <= scale.maxDistance + 0.5f && used < DistanceLabels.size(); d += scale.distanceStep()) {
             engine::Text* t = DistanceLabels[used++].get();
-            Say(t, RunDistanceText(d, words));
+            Say(t, RunDistanceText(d, words, places));
             place(t, scale.X(d), height + 16);
         }
     for (; used < DistanceLabels.size(); ++used) Say(DistanceLabels[used], {});

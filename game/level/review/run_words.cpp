@@ -1,5 +1,6 @@
 #include "game/level/review/run_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,10 +45,11 @@ const RunEvent* StopAt(const RunRecord& r, size_t station) {
 
 }  // namespace
 
-std::string RunDistanceText(float metres, const RunWordLookup& words) {
-    if (metres < 1000) return RunFormat(words("RV_METRES", "{0} m"), std::to_string(int(std::lround(std::max(0.0f, metres)))));
+std::string RunDistanceText(float metres, const RunWordLookup& words, int decimals) {
+    const long whole = std::lround(std::max(0.0f, metres));
+    if (whole < 1000) return RunFormat(words("RV_METRES", "{0} m"), std::to_string(whole));
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", double(metres) / 1000.0);
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 3), double(metres) / 1000.0);
     return RunFormat(words("RV_KM", "{0} km"), buf);
 }
 

@@ -13,8 +13,8 @@ using RunWordLookup = std::function<std::string(const std::string& key, const st
 RunWordLookup ChosenLanguageWords();
 RunWordLookup EnglishWords();
 
-// "850 m", "1.2 km".
-std::string RunDistanceText(float metres, const RunWordLookup& words);
+// "850 m", "1.2 km" (kilometres with `decimals` places).
+std::string RunDistanceText(float metres, const RunWordLookup& words, int decimals = 1);
 // "Horn zone at 1.2 km: silent, -100 XP".
 std::string RunLossText(const RunRecord& record, const RunLoss& loss, const RunWordLookup& words);
 // How a stop went: "8 m short of the mark", "on the mark", "missed".

@@ -132,6 +132,16 @@ TEST(RunRecord, SaysEachLossInWords) {
         EXPECT_EQ(game::RunLossText(r, {i, r.events[i].xp, 0}, words), expected[i]);
 }
 
+TEST(RunRecord, SaysDistancesInMetresThenKilometres) {
+    struct Case {
+        float metres;
+        int decimals;
+        const char* text;
+    } const cases[] = {{0, 1, "0 m"}, {849.6f, 1, "850 m"}, {999.7f, 1, "1.0 km"}, {1100.4f, 1, "1.1 km"},
+                       {1250, 2, "1.25 km"}, {7000, 1, "7.0 km"}};
+    for (const Case& c : cases) EXPECT_EQ(game::RunDistanceText(c.metres, game::EnglishWords(), c.decimals), c.text) << c.metres;
+}
+
 TEST(RunPlot, ShadesOnlyWhereTheSpeedIsOverTheLimit) {
     RunRecord r;
     r.Begin(0.1f, 64, 16);
