@@ -29,6 +29,7 @@ const char* kUsage =
     "      [--window]            ... or in the game window, with the game's cameras\n"
     "  shot --scene NAME --out FILE.png [--wait S] [--autopilot] [--scenario FILE] [--size WxH]\n"
     "                            render one frame offscreen to a PNG\n"
+    "      [--review]            a level played to its result screen, with the run review open\n"
     "\n"
     "Options:\n"
     "  --headless                no window and no sound; fixed frame step\n"

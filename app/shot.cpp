@@ -1,5 +1,6 @@
 // `railrun shot`: one frame of a scene rendered offscreen (EGL, no display) to a PNG.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/render/png_file.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "game/level/review/run_review.h"
 
 namespace app {
 namespace {
@@ -34,6 +36,7 @@ struct ShotArgs {
     std::string scene, out, scenario;
     double wait = 0;
     bool autopilot = false;  // the built-in driver plays the scene while the shot waits
+    bool review = false;     // play the level to its result screen and open the run review there
     int width = 1280, height = 800;
     std::vector<std::pair<std::string, int>> store;  // whole-number store values set before the scene loads
 };
@@ -66,6 +69,10 @@ std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
             a.autopilot = true;
             continue;
         }
+        if (flag == "--review") {
+            a.review = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return flag + " needs a value";
         const std::string& value = args[++i];
         if (flag == "--scene") a.scene = value;
@@ -93,6 +100,39 @@ std::string parse(const std::vector<std::string>& args, ShotArgs& a) {
     return {};
 }
 
+bool onResultScreen() {
+    const std::string name = engine::SceneManager::GetActiveScene().name;
+    return name == "LevelComplete" || name == "LevelFail";
+}
+
+// --review: a level is played on to its result screen (an hour of game time at most), which
+// then opens its run review, as its "Review" button does.
+bool openReview(const ShotArgs& a) {
+    const bool level = a.scene.rfind("Level", 0) == 0 && a.scene.size() > 5 && std::isdigit((unsigned char)a.scene[5]);
+    if (level) {
+        const long most = std::lround(3600 / kFrameStep);
+        for (long i = 0; i < most && !onResultScreen() && !engine::Application::quitRequested(); ++i)
+            engine::World::Get().Frame(kFrameStep);
+        if (!onResultScreen()) {
+            std::fprintf(stderr, "railrun shot: --review: %s did not end within an hour of play\n", a.scene.c_str());
+            return false;
+        }
+        // The screen opens and its buttons pop in.
+        for (int i = 0; i < 90; ++i) engine::World::Get().Frame(kFrameStep);
+    }
+    game::RunReview* review = nullptr;
+    for (auto& go : engine::World::Get().objects())
+        if (auto* r = go->GetComponent<game::RunReview>(); r && go->activeInHierarchy()) review = r;
+    if (!review) {
+        std::fprintf(stderr, "railrun shot: --review: the %s screen has no run review\n",
+                     engine::SceneManager::GetActiveScene().name.c_str());
+        return false;
+    }
+    review->Show();
+    for (int i = 0; i < 3; ++i) engine::World::Get().Frame(kFrameStep);
+    return true;
+}
+
 }  // namespace
 
 int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
@@ -100,7 +140,7 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     if (std::string err = parse(args, a); !err.empty()) {
         std::fprintf(stderr,
                      "railrun shot: %s\nUsage: railrun shot --scene NAME --out FILE.png [--wait S] [--autopilot] "
-                     "[--scenario FILE] [--size WxH] [--store KEY=N]...\n",
+                     "[--review] [--scenario FILE] [--size WxH] [--store KEY=N]...\n",
                      err.c_str());
         return 2;
     }
@@ -143,6 +183,12 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     const long frames = std::max(1L, std::lround(a.wait / kFrameStep));
     for (long i = 0; i + 1 < frames && !engine::Application::quitRequested(); ++i)
         engine::World::Get().Frame(kFrameStep);
+    if (a.review && !openReview(a)) {
+        autopilot::SetEnabled(false);
+        Runtime::Shutdown();
+        engine::Graphics::SetBackend(nullptr);
+        return 1;
+    }
     engine::Graphics::SetDrawEachFrame(true);
     engine::Screen::SetSize(a.width, a.height);  // the scene may have asked for another size meanwhile
     engine::World::Get().Frame(kFrameStep);

@@ -1,6 +1,7 @@
 // The driving level's classes in the scenario report: the controller, its clock, the running
 // train and its throttle controls. After the level scene has closed, the copies that the
 // classes' static `instance` kept stand in for them (the result screens read the same values).
+#include "app/scenario/registry.h"
 #include "app/scenario/scenario.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/timer.h"
@@ -30,6 +31,9 @@ void RegisterLevelReport() {
     RegisterReportedClass("newTrainSelection");
     RegisterReportedClass("LevelSelection");
     RegisterReportedClass("levelmanager");
+    RegisterReportedClass("RunRecorder");
+    RegisterReportedClass("RunReview");
+    RegisterReviewReport();
 }
 
 }  // namespace app::scenario

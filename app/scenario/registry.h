@@ -29,6 +29,8 @@ void RegisterSdkSteps();
 void RegisterLayoutReport();
 // EngineController, Timer and the level table in the report's fields.
 void RegisterLevelReport();
+// The "review" section: the summary of the last level's run record.
+void RegisterReviewReport();
 // PluginManager and ServerDataHandler in the report's fields, and the "ads" section.
 void RegisterHubReport();
 

@@ -29,6 +29,7 @@
 #include "game/cameras/camera_manager.h"
 #include "game/cameras/look_at.h"
 #include "game/cameras/spot_camera_trigger.h"
+#include "game/level/review/run_recorder.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/controller/save_point.h"
 #include "game/level/controller/timer.h"
@@ -122,7 +123,15 @@ struct Ctx {
     GameObject* gameManager;
     GameObject* canvas;
     game::StopGuide* guide = nullptr;
+    game::RunRecorder* recorder = nullptr;
 };
+
+// A placement's distance along the line (a siding's from its switch point on).
+float lineAt(const Ctx& c, const Placement& p) {
+    if (p.siding.empty()) return p.at;
+    const Route::Junction* j = c.route.FindJunction(p.siding);
+    return j ? j->at + p.at : p.at;
+}
 
 Placement offset(const Placement& p, float d) { return Placement{p.at + d, p.siding}; }
 
@@ -303,6 +312,7 @@ void buildStation(const Ctx& c, const StationData& s, Transform* parent, int ind
     }
     if (c.guide && !s.wrong)
         c.guide->AddStop(spot, stop.position, stop.forward, s.stopLength / 2, -boardAt, s.length - boardAt);
+    if (c.recorder && !s.wrong) c.recorder->AddStation(spotObj, s.name, lineAt(c, offset(s.where, boardAt)));
 }
 
 // ---- the ends of the line -----------------------------------------------------------------
@@ -556,6 +566,7 @@ void buildSignal(const Ctx& c, const SignalData& s, Transform* parent, int index
     fine->AddComponent<game::FineTrigger>();
     fine->SetActive(false);
     sc->FineTrigger = fine;
+    if (c.recorder) c.recorder->AddSignal(sc->RedLight.get(), lineAt(c, s.where));
 
     if (!s.aiTrain) return;
     const AiTrainData& ai = *s.aiTrain;
@@ -875,7 +886,14 @@ void BuildLevel(const LevelData& data) {
     // The clock counts from the first hand-back: the opening boarding is not the player's time.
     if (auto* clock = gmObj->GetComponent<game::Timer>()) clock->waitForDeparture = true;
 
-    Ctx c{data, route, pal, ground, *gm, gmObj, canvas, guide};
+    // The run record: the line's segments by distance, so the drive is followed along it.
+    auto* recorder = gmObj->AddComponent<game::RunRecorder>();
+    recorder->lineLength = route.length();
+    for (const Route::Span& s : route.spans()) recorder->AddPiece(s.segment, s.start);
+    for (const Route::Junction& j : route.junctions())
+        for (const Route::Span& s : j.siding) recorder->AddPiece(s.segment, j.at + s.start);
+
+    Ctx c{data, route, pal, ground, *gm, gmObj, canvas, guide, recorder};
     GameObject* line = GameObject::Create("Line");
     int index = 0;
     const StationData* start = nullptr;

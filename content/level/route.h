@@ -47,6 +47,8 @@ public:
     // Whether a placement is on the line (within the route or its siding).
     bool Contains(const Placement& p) const;
 
+    // The route's segments in order, each with the distance of its start.
+    const std::vector<Span>& spans() const { return route_; }
     const std::vector<Junction>& junctions() const { return junctions_; }
     const Junction* FindJunction(const std::string& name) const;
     const std::vector<End>& ends() const { return ends_; }

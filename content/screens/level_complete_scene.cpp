@@ -1,5 +1,6 @@
 #include "content/screens/level_complete_scene.h"
 
+#include "content/screens/review_panel.h"
 #include "content/screens/screen_back_key.h"
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_economy.h"
@@ -143,6 +144,8 @@ void BuildLevelCompleteScene() {
     lc->RatePanel = ratePanel;
     lc->RateChild = rateChild;
     lc->RateBtn = rateBtn->gameObject();
+
+    BuildReviewPanel(canvas, {0, 0}, {150, 70});
 }
 
 }  // namespace content

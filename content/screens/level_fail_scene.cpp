@@ -1,5 +1,6 @@
 #include "content/screens/level_fail_scene.h"
 
+#include "content/screens/review_panel.h"
 #include "content/screens/screen_coins.h"
 #include "content/screens/screen_kit.h"
 #include "content/screens/screen_text.h"
@@ -60,6 +61,8 @@ void BuildLevelFailScene() {
                                        "FREE COINS +1000", screen, "Freecoins",
                                        {.top = colors::kPurpleTop, .bottom = colors::kPurpleBottom, .icon = &video});
     for (engine::Button* b : {retry, homeBtn, coins}) lf->AllButtons.emplace_back(b->gameObject());
+
+    BuildReviewPanel(canvas, {0, 0}, {150, 70});
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
+#include "game/level/review/run_review.h"
 #include "game/level/outside/outside_calls.h"
 #include "game/localization/ui_text_observer.h"
 #include "game/progression/local_text.h"
@@ -82,7 +83,8 @@ void LevelFail::Start() {
 }
 
 void LevelFail::Update() {
-    if (!engine::Input::GetKeyDownUnused("Escape")) return;
+    // An open review takes the back key for itself (it closes).
+    if (game::RunReview::AnyOpen() || !engine::Input::GetKeyDownUnused("Escape")) return;
     engine::Input::UseKeyDown("Escape");
     engine::SceneManager::LoadScene("TrainSelection");
 }

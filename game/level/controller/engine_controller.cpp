@@ -17,6 +17,7 @@
 #include "game/level/controller/timer.h"
 #include "game/level/controls/accel_liver.h"
 #include "game/level/outside/outside_calls.h"
+#include "game/level/review/run_recorder.h"
 #include "game/level/stations/door_button.h"
 #include "game/level/train/train_self_controll.h"
 #include "game/level/train/train_sound.h"
@@ -416,6 +417,7 @@ void EngineController::UnlockCam() { SetShown(CamButton, true); }
 
 void EngineController::StationArrived(engine::GameObject* Spot) {
     if (inAction) return;
+    RunRecorder::StationStop(Spot);
     Controls.brake = true;
     Controls.SetThrottle(0);
     if (TrainOnTrack) TrainOnTrack->BroadcastMessage("FreezTrain");
@@ -469,6 +471,7 @@ void EngineController::LevelCompleted() {
         LevelStars = 0;
     }
     engine::Debug::Log("Stars " + std::to_string(LevelStars) + " xp " + std::to_string(TotalXP));
+    RunRecorder::Ended(true);
     engine::SceneManager::LoadScene("LevelComplete");
 }
 
@@ -589,16 +592,19 @@ void EngineController::StartFromSavePoint() {
 
 void EngineController::Crashed() {
     failTyepe = FailType::Crashed;
+    RunRecorder::Ended(false);
     engine::SceneManager::LoadScene("LevelFail");
 }
 
 void EngineController::TimeOut() {
     failTyepe = FailType::TimeOut;
+    RunRecorder::Ended(false);
     engine::SceneManager::LoadScene("LevelFail");
 }
 
 void EngineController::WrongStation() {
     failTyepe = FailType::WrongStation;
+    RunRecorder::Ended(false);
     engine::SceneManager::LoadScene("LevelFail");
 }
 

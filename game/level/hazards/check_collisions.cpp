@@ -7,6 +7,7 @@
 #include "game/cameras/camera_manager.h"
 #include "game/level/controller/engine_controller.h"
 #include "game/level/outside/outside_calls.h"
+#include "game/level/review/run_recorder.h"
 #include "game/level/track/train_front.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void CheckCollisions::OnTriggerStay(engine::Collider* other) {
     if (!IsNamed(other, kHornZoneMain)) return;
     EngineController* gm = EngineController::instance.get();
     if (!gm || !gm->Controls.horn) return;
+    RunRecorder::HornZone(true, 250);
     gm->ScoreXP(250, "XpHornSounded", "{0} Horn at the crossing");
     other->gameObject()->SetActive(false);
 }
@@ -77,6 +79,7 @@ void CheckCollisions::OnTriggerExit(engine::Collider* other) {
     if (!IsNamed(other, kHornZoneMain) || !other->gameObject()->activeInHierarchy()) return;
     EngineController* gm = EngineController::instance.get();
     if (!gm) return;
+    RunRecorder::HornZone(false, -100);
     gm->ScoreXP(-100, "XpHornSilent", "{0} No horn at the crossing");
     other->gameObject()->SetActive(false);
 }

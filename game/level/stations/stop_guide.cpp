@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/time/time.h"
 #include "game/level/controller/engine_controller.h"
+#include "game/level/review/run_recorder.h"
 #include "game/localization/language_handler.h"
 
 namespace game {
@@ -103,6 +104,7 @@ void StopGuide::missed(Stop& stop) {
     stop.missed = true;
     missedUntil_ = engine::Time::timeAsDouble() + missedShownFor;
     engine::Debug::Log("Station missed");
+    if (ParkingSpot* spot = stop.spot.get()) RunRecorder::StationMissed(spot->gameObject());
     // The run cannot be finished from here: the way back is offered at once.
     offerBack_ = true;
 }

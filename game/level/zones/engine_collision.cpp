@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/level/controller/engine_controller.h"
+#include "game/level/review/run_recorder.h"
 #include "game/level/zones/speed_zone.h"
 
 namespace game {
@@ -22,10 +23,13 @@ void EngineCollision::OnTriggerEnter(engine::Collider* other) {
         zone->SetActive(false);
     } else if (zone->CompareTag("XPTrigger")) {
         // Said on the banner, so a checkpoint passed a little fast never costs XP unseen.
-        if (Cont->Speed > Cont->curSpeedLimit + 1) {
-            Cont->ScoreXP(-8, "XpCheckpointOver", "{0} Over the speed limit");
+        const bool over = Cont->Speed > Cont->curSpeedLimit + 1;
+        const int xp = over ? -8 : (Cont->CurLevel <= 10 ? 5 : 10);
+        RunRecorder::Checkpoint(Cont->Speed, Cont->curSpeedLimit, xp);
+        if (over) {
+            Cont->ScoreXP(xp, "XpCheckpointOver", "{0} Over the speed limit");
         } else {
-            Cont->ScoreXP(Cont->CurLevel <= 10 ? 5 : 10, "XpCheckpointKept", "{0} Within the speed limit");
+            Cont->ScoreXP(xp, "XpCheckpointKept", "{0} Within the speed limit");
         }
         zone->SetActive(false);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/level/controller/engine_controller.h"
+#include "game/level/review/run_recorder.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void FineTrigger::OnTriggerEnter(engine::Collider* other) {
     if (!gm || !EngineController::instance.isLive()) return;
     punished_ = true;
     engine::Debug::LogDebug("SignalCrossed");
+    RunRecorder::SignalRun(-100);
     gm->ScoreXP(-100, "XpSignalCrossed", "Signal Crossed \"{0}");
     engine::Destroy(this);
 }
