@@ -115,7 +115,8 @@ void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) {
     const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
     float s = rng.range(0.8f, 1.4f);
     // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
-    // is the crown's outline alone, at a quarter of the triangles.
+    // keeps the outline a player sees from afar (a trunk under a round or pointed crown) with
+    // fewer sides and rings.
     if (rng.next() < 0.55f) {
         // Evergreens keep most of their green through the seasons.
         vec4 green = vec4(rng.range(0.10f, 0.16f), rng.range(0.28f, 0.36f), rng.range(0.12f, 0.18f), 1) *
@@ -127,13 +128,20 @@ void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) {
                      green * (1.0f + 0.15f * k));
         }
         // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
-        if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), green * 1.07f);
+        if (far) {
+            AddShape(*far, engine::Meshes::Cone(0.25f * s, 3.0f * s, 3), At(p + vec3(0, 1.5f * s, 0)), trunk);
+            AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), green * 1.07f);
+        }
     } else {
         vec4 green = vec4(rng.range(0.22f, 0.34f), rng.range(0.40f, 0.52f), rng.range(0.14f, 0.2f), 1) * foliage;
         AddShape(m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
         AddShape(m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
-        if (far) AddShape(*far, engine::Meshes::Sphere(2.6f * s, 2, 5), crown, green);
+        if (far) {
+            // Two rings would make a diamond; three keep it round against the sky.
+            AddShape(*far, engine::Meshes::Cone(0.3f * s, 4.4f * s, 3), At(p + vec3(0, 2.2f * s, 0)), trunk);
+            AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 6), crown, green);
+        }
     }
 }
 
