@@ -140,7 +140,7 @@ void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) {
         if (far) {
             // Two rings would make a diamond; three keep it round against the sky.
             AddShape(*far, engine::Meshes::Cone(0.3f * s, 4.4f * s, 3), At(p + vec3(0, 2.2f * s, 0)), trunk);
-            AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 6), crown, green);
+            AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 5), crown, green);
         }
     }
 }
