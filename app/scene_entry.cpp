@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/localization/language_handler.h"
 #include "game/localization/text_reader.h"
+#include "game/progression/progress_keys.h"
 
 namespace app {
 
@@ -20,6 +21,9 @@ void PrepareSceneEntry(const std::string& scene) {
     engine::GameObject* language = engine::GameObject::Create("LanguageHandler");
     language->AddComponent<game::LanguageHandler>();
     engine::DontDestroyOnLoad(language);
+    // ... and the train selection before that leaves a train chosen (train 1 in a store that
+    // has none, as its first visit does).
+    game::progress::EnsureShowroomDefaults();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/backend.h"
@@ -114,6 +115,26 @@ void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall
     AddBox(m, t, {-0.5f, 0, l / 2}, {0.5f, std::min(2.1f, h * 0.75f), l / 2 + 0.05f}, door);
 }
 
+namespace {
+// A far tree's trunk: three sides meeting at the top, no base (it stands in the ground), four
+// vertices where a cone of three segments takes eighteen.
+std::shared_ptr<Mesh> farTrunk(float radius, float height) {
+    auto m = std::make_shared<Mesh>();
+    const float h = height * 0.5f;
+    m->positions.push_back({0, h, 0});
+    m->normals.push_back({0, 1, 0});
+    for (int i = 0; i < 3; ++i) {
+        const float a = glm::two_pi<float>() * float(i) / 3.0f;
+        m->positions.push_back({std::cos(a) * radius, -h, std::sin(a) * radius});
+        m->normals.push_back({std::cos(a), 0, std::sin(a)});
+    }
+    m->uvs.assign(m->positions.size(), glm::vec2(0.0f));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        for (std::uint32_t k : {1 + i, 0u, 1 + (i + 1) % 3}) m->indices.push_back(k);
+    return m;
+}
+}  // namespace
+
 TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage) {
     TreeSpec t;
     t.p = p;
@@ -137,7 +158,8 @@ void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
     const vec3 p = t.p;
     const vec4 green = t.green;
     // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
-    // is the crown's outline alone, at a quarter of the triangles.
+    // keeps the outline a player sees from afar (a trunk under a round or pointed crown) with
+    // fewer sides and rings.
     if (t.evergreen) {
         if (m) {
             AddShape(*m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
@@ -148,14 +170,21 @@ void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
             }
         }
         // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
-        if (far) AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), Brighter(green, 1.07f));
+        if (far) {
+            AddShape(*far, farTrunk(0.25f * s, 3.0f * s), At(p + vec3(0, 1.5f * s, 0)), trunk);
+            AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), Brighter(green, 1.07f));
+        }
     } else {
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
         if (m) {
             AddShape(*m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
             AddShape(*m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
         }
-        if (far) AddShape(*far, engine::Meshes::Sphere(2.6f * s, 2, 5), crown, green);
+        if (far) {
+            // Two rings would make a diamond; three keep it round against the sky.
+            AddShape(*far, farTrunk(0.3f * s, 4.4f * s), At(p + vec3(0, 2.2f * s, 0)), trunk);
+            AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 5), crown, green);
+        }
     }
 }
 

@@ -23,6 +23,8 @@ constexpr float kFar = 600;
 constexpr float kFarTreeDistance = 130;
 constexpr float kFarSleepersDistance = 120;
 constexpr float kFarRailsDistance = 300;
+// Where a chunk of ground is drawn from every other grid line (its cells are 32 m then).
+constexpr float kFarGroundDistance = 300;
 // Scenery strung along the line is merged in stretches of this length, so what is behind the
 // camera or lost in the fog is left out stretch by stretch.
 constexpr float kStretch = 300;
@@ -173,34 +175,16 @@ std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&
     return m;
 }
 
-// One chunk of the ground's mesh, `per` cells square from cell (cx, cz).
-void terrainChunk(Mesh& m, const Ground& g, const std::vector<float>& near, vec4 grass, int cx, int cz, int per) {
-    const int ex = std::min(cx + per, g.nx), ez = std::min(cz + per, g.nz);
-    const int n = ex - cx + 1;
-    for (int j = cz; j <= ez; ++j)
-        for (int i = cx; i <= ex; ++i) {
-            float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
-            vec3 nrm = glm::normalize(
-                vec3(g.GridHeight(i - 1, j) - g.GridHeight(i + 1, j), 2 * g.cell, g.GridHeight(i, j - 1) - g.GridHeight(i, j + 1)));
-            m.positions.push_back({x, g.GridHeight(i, j), z});
-            m.normals.push_back(nrm);
-            m.uvs.push_back({x / 6.0f, z / 6.0f});
-            // Meadow greens in patches, drier on slopes, worn near the line.
-            const vec3 base(grass);
-            float patch = Fbm(x * 0.02f, z * 0.02f, 21), fine = Fbm(x * 0.09f, z * 0.09f, 23);
-            vec3 c = glm::mix(base * vec3(0.41f, 0.67f, 0.28f), base * vec3(0.83f, 0.94f, 0.5f),
-                              glm::smoothstep(0.3f, 0.7f, patch));
-            c *= 0.85f + 0.3f * fine;
-            c = glm::mix(c, vec3(0.56f, 0.55f, 0.35f), std::clamp((1 - nrm.y) * 3.0f, 0.0f, 0.6f));
-            c = glm::mix(vec3(0.45f, 0.42f, 0.32f), c,
-                         glm::smoothstep(3.0f, 9.0f, near[size_t(j) * size_t(g.nx + 1) + size_t(i)]));
-            m.colors.push_back(vec4(c, 1));
-        }
-    for (int j = 0; j < ez - cz; ++j)
-        for (int i = 0; i < ex - cx; ++i) {
-            auto a = std::uint32_t(j * n + i), b = a + 1, c = a + std::uint32_t(n), d = c + 1;
-            for (std::uint32_t k : {a, c, d, a, d, b}) m.indices.push_back(k);
-        }
+void addGroundGrid(Mesh& mesh, const Ground& g, const std::vector<float>& near, vec4 grass, const std::vector<int>& columns,
+                   const std::vector<int>& rows, float skirt);
+
+// The grid lines a chunk from `first` to `last` is drawn with: every `step`th (counted over the
+// whole grid, so neighbouring chunks share their edge's samples) and both ends.
+std::vector<int> gridSamples(int first, int last, int step) {
+    std::vector<int> out{first};
+    for (int i = (first / step + 1) * step; i < last; i += step) out.push_back(i);
+    if (last > first) out.push_back(last);
+    return out;
 }
 
 void buildTerrain(const Ground& g, const std::vector<float>& near, vec4 grass, const std::shared_ptr<engine::Material>& mat) {
@@ -210,11 +194,81 @@ void buildTerrain(const Ground& g, const std::vector<float>& near, vec4 grass, c
     constexpr int per = 25;
     for (int cz = 0; cz < g.nz; cz += per)
         for (int cx = 0; cx < g.nx; cx += per) {
-            auto m = Deferred("TerrainChunk", [grid, lineDistance, grass, cx, cz](Mesh& mesh) {
-                terrainChunk(mesh, *grid, *lineDistance, grass, cx, cz, per);
+            const int ex = std::min(cx + per, g.nx), ez = std::min(cz + per, g.nz);
+            auto m = Deferred("TerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez](Mesh& mesh) {
+                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 1), gridSamples(cz, ez, 1), 0);
             });
-            MeshObject("Chunk", m, mat, root->transform());
+            // Far off, a chunk is drawn from every other grid line. Where it meets a nearer chunk
+            // drawn in full, its edges may stand a little off the finer edge; a skirt hanging from
+            // them (as deep as the largest such step) closes the gap.
+            float drop = 0.5f;
+            for (int j = cz; j <= ez; ++j)
+                for (int i = cx; i <= ex; ++i) {
+                    if (i != cx && i != ex && j != cz && j != ez) continue;
+                    const bool alongX = j == cz || j == ez;
+                    const int k = alongX ? i : j;
+                    if (k % 2 == 0 || k == (alongX ? cx : cz) || k == (alongX ? ex : ez)) continue;
+                    const float mid = alongX ? 0.5f * (g.GridHeight(i - 1, j) + g.GridHeight(i + 1, j))
+                                             : 0.5f * (g.GridHeight(i, j - 1) + g.GridHeight(i, j + 1));
+                    drop = std::max(drop, std::fabs(g.GridHeight(i, j) - mid) + 0.5f);
+                }
+            auto far = Deferred("FarTerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez, drop](Mesh& mesh) {
+                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 2), gridSamples(cz, ez, 2), drop);
+            });
+            auto* r = MeshObject("Chunk", m, mat, root->transform())->GetComponent<engine::MeshRenderer>();
+            r->lods.push_back({kFarGroundDistance, far});
+            Settle(far, mat.get());
         }
+}
+
+void addGroundGrid(Mesh& mesh, const Ground& g, const std::vector<float>& near, vec4 grass, const std::vector<int>& columns,
+                   const std::vector<int>& rows, float skirt) {
+    Mesh* m = &mesh;
+    const int n = int(columns.size());
+    for (int j : rows)
+        for (int i : columns) {
+            float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
+            vec3 nrm = glm::normalize(
+                vec3(g.GridHeight(i - 1, j) - g.GridHeight(i + 1, j), 2 * g.cell, g.GridHeight(i, j - 1) - g.GridHeight(i, j + 1)));
+            m->positions.push_back({x, g.GridHeight(i, j), z});
+            m->normals.push_back(nrm);
+            m->uvs.push_back({x / 6.0f, z / 6.0f});
+            // Meadow greens in patches, drier on slopes, worn near the line.
+            const vec3 base(grass);
+            float patch = Fbm(x * 0.02f, z * 0.02f, 21), fine = Fbm(x * 0.09f, z * 0.09f, 23);
+            vec3 c = glm::mix(base * vec3(0.41f, 0.67f, 0.28f), base * vec3(0.83f, 0.94f, 0.5f),
+                              glm::smoothstep(0.3f, 0.7f, patch));
+            c *= 0.85f + 0.3f * fine;
+            c = glm::mix(c, vec3(0.56f, 0.55f, 0.35f), std::clamp((1 - nrm.y) * 3.0f, 0.0f, 0.6f));
+            c = glm::mix(vec3(0.45f, 0.42f, 0.32f), c,
+                         glm::smoothstep(3.0f, 9.0f, near[size_t(j) * size_t(g.nx + 1) + size_t(i)]));
+            m->colors.push_back(vec4(c, 1));
+        }
+    const int rowCount = int(rows.size());
+    for (int j = 0; j + 1 < rowCount; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            auto a = std::uint32_t(j * n + i), b = a + 1, c = a + std::uint32_t(n), d = c + 1;
+            for (std::uint32_t k : {a, c, d, a, d, b}) m->indices.push_back(k);
+        }
+    if (skirt <= 0) return;
+    // Round the border, each edge hangs a strip `skirt` deep, seen from either side.
+    std::vector<std::uint32_t> border;
+    for (int i = 0; i < n; ++i) border.push_back(std::uint32_t(i));
+    for (int j = 1; j < rowCount; ++j) border.push_back(std::uint32_t(j * n + n - 1));
+    for (int i = n - 2; i >= 0; --i) border.push_back(std::uint32_t((rowCount - 1) * n + i));
+    for (int j = rowCount - 2; j >= 0; --j) border.push_back(std::uint32_t(j * n));
+    for (size_t e = 0; e + 1 < border.size(); ++e) {
+        const std::uint32_t top[2] = {border[e], border[e + 1]};
+        const auto base = std::uint32_t(m->positions.size());
+        for (std::uint32_t t : top) {
+            m->positions.push_back(m->positions[t] - vec3(0, skirt, 0));
+            m->normals.push_back(m->normals[t]);
+            m->uvs.push_back(m->uvs[t]);
+            m->colors.push_back(m->colors[t]);
+        }
+        for (std::uint32_t k : {top[0], base, base + 1, top[0], base + 1, top[1], top[0], base + 1, base, top[0], top[1], base + 1})
+            m->indices.push_back(k);
+    }
 }
 
 // A stretch of track bed: the ballast, then (`parts` >= 1) the rails, then (2) the sleepers.

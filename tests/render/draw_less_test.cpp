@@ -110,6 +110,48 @@ INSTANTIATE_TEST_SUITE_P(Render, LevelsOfDetail,
                                            LodCase{"NearAtHalfTheBias", 30, 0.5f, {0, 1, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- surfaces without a texture -----------------------------------------------------------
+
+// A surface with no texture is drawn by a shader that fetches none; it must look exactly as it
+// does with the white texture set (tint, light and fog alike).
+struct PlainCase {
+    const char* name;
+    const char* shader;
+    bool fog;
+};
+
+class UntexturedSurfaces : public DrawLess, public ::testing::WithParamInterface<PlainCase> {};
+
+TEST_P(UntexturedSurfaces, LookAsWithTheWhiteTexture) {
+    const PlainCase& c = GetParam();
+    engine::RenderSettings::fog = c.fog;
+    engine::RenderSettings::fogColor = {0, 0, 1, 1};
+    engine::RenderSettings::fogDensity = 0.01f;
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeSun({50, 30, 0});
+    Rgba seen[2];
+    for (int textured = 0; textured < 2; ++textured) {
+        auto* r = MakeMesh(Box(), {0, 0, 80}, {0.9f, 0.5f, 0.2f, 1}, c.shader);
+        r->transform()->SetLocalScale(glm::vec3(30));
+        if (textured) r->material->mainTexture = engine::Texture::White();
+        Render();
+        seen[textured] = Center();
+        r->gameObject()->SetActive(false);
+    }
+    EXPECT_TRUE(Near(seen[0], glm::vec3(seen[1].r, seen[1].g, seen[1].b) / 255.0f, 1))
+        << Text(seen[0]) << " against " << Text(seen[1]);
+    if (c.fog) {
+        EXPECT_GT(seen[0].b, seen[0].g) << "the fog is laid over it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, UntexturedSurfaces,
+                         ::testing::Values(PlainCase{"Standard", "Standard", false},
+                                           PlainCase{"StandardInFog", "Standard", true},
+                                           PlainCase{"Unlit", "Unlit", false},
+                                           PlainCase{"UnlitInFog", "Unlit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- what is kept -------------------------------------------------------------------------
 
 TEST_F(DrawLess, AMeshThatKeepsNoCpuCopyIsFreedOnceUploadedAndStillDrawn) {

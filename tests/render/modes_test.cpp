@@ -127,3 +127,19 @@ TEST_F(AppModes, WindowGamePlaysInAWindowUntilItsTimeIsUp) {
 }
 
 }  // namespace
+
+// A level shot straight from a fresh data folder drives train 1 as a first game would, with
+// nothing in the error log (the screens before a level are skipped, not what they leave behind).
+TEST_F(AppModes, LevelShotOnAFreshDataFolderChoosesATrainAndLogsNoError) {
+    std::string why;
+    if (!render_test::SharedBackend(why)) GTEST_SKIP() << "no offscreen OpenGL ES context: " << why;
+    std::vector<std::string> errors;
+    const int listener = engine::Debug::AddListener([&errors](const engine::LogLine& l) {
+        if (l.error) errors.push_back(l.text);
+    });
+    auto out = dir / "level1.png";
+    const int status = app::RunShot(options, {"--scene", "Level1", "--out", out.string(), "--size", "96x64", "--wait", "0.5"});
+    engine::Debug::RemoveListener(listener);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}

@@ -83,6 +83,26 @@ void main() {
 }
 )";
 
+// The same for surfaces without a texture (the white one): no texture is sampled per fragment.
+const char* const kPlainSurfaceFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos;
+in vec4 v_tint;
+uniform int u_fog;
+uniform vec4 u_fogColor;
+uniform float u_fogDensity;
+uniform vec3 u_cameraPos;
+out vec4 o_color;
+void main() {
+    vec4 c = v_tint;
+    if (u_fog != 0) {
+        vec3 eye = v_worldPos - u_cameraPos;
+        c.rgb = mix(u_fogColor.rgb, c.rgb, exp(-dot(eye, eye) * u_fogDensity * u_fogDensity));
+    }
+    o_color = c;
+}
+)";
+
 // Overlays and glyphs: uvs as DrawList2D gives them (v = 0 is the picture's top row).
 const char* const kUiFragment = R"(#version 300 es
 precision highp float;

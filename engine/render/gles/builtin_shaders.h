@@ -6,6 +6,7 @@ namespace engine::gles::shaders {
 extern const char* const kMeshVertex;       // Unlit, UI and the error shader
 extern const char* const kLitVertex;        // Standard: the sun, ambient light
 extern const char* const kSurfaceFragment;  // Standard and Unlit: texture and fog
+extern const char* const kPlainSurfaceFragment;  // the same without a texture
 extern const char* const kUiFragment;
 extern const char* const kErrorFragment;    // magenta: a shader that is missing or does not compile
 // A picture spread over the viewport on the far plane (a sky drawn at a lower resolution).

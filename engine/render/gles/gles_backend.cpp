@@ -128,6 +128,9 @@ struct GlesBackend::Impl {
     std::unique_ptr<EglContext> ownContext;  // offscreen backends made by CreateOffscreen
 
     Program standard, unlit, ui, error;
+    // Standard and Unlit for surfaces drawn with the white texture: the same colours without a
+    // texture fetch per fragment, the dearest part of their shader on a software rasterizer.
+    Program plainStandard, plainUnlit;
     std::unordered_map<std::string, CustomProgram> custom;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -182,6 +185,8 @@ struct GlesBackend::Impl {
         buildBuiltin(unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit");
         buildBuiltin(ui, shaders::kMeshVertex, shaders::kUiFragment, "UI");
         buildBuiltin(error, shaders::kMeshVertex, shaders::kErrorFragment, "error");
+        buildBuiltin(plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture");
+        buildBuiltin(plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture");
         buildBuiltin(skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy");
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -227,6 +232,8 @@ struct GlesBackend::Impl {
         skyBlit.Release();
         standard.Release();
         unlit.Release();
+        plainStandard.Release();
+        plainUnlit.Release();
         ui.Release();
         error.Release();
         custom.clear();
@@ -543,6 +550,10 @@ struct GlesBackend::Impl {
         it.program = program;
         it.mesh = mesh;
         it.texture = texture && *texture ? texture : nullptr;
+        if (!it.texture) {
+            if (program == &standard && plainStandard.valid()) it.program = &plainStandard;
+            else if (program == &unlit && plainUnlit.valid()) it.program = &plainUnlit;
+        }
         it.depth = glm::dot(center - cameraPos, camFwd);
         it.band = int(std::log2(std::max(it.depth, 1.0f)) * 2.0f);
         it.blend = forceBlend || mat.transparent() || color.a < 1.0f;
