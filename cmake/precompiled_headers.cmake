@@ -5,8 +5,8 @@
 # Each precompiled header is made once, by a small anchor library, and reused by every target
 # of its group (REUSE_FROM). GCC only takes a precompiled header when the macros it depends on
 # are the same, so a group is a set of targets compiled with the same flags: the test programs
-# (which all see GoogleTest's GTEST_HAS_PTHREAD) and everything else. Source files include what
-# they use as before; a build without precompiled headers (-DRAILRUN_PCH=OFF) still compiles.
+# (which all see GoogleTest's GTEST_HAS_PTHREAD) and everything else. Source files still include
+# what they use: the header only saves parsing, and -DRAILRUN_PCH=OFF builds without it.
 
 set(RAILRUN_PCH_LIBRARY_HEADERS
   <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set> <string>
