@@ -2,7 +2,7 @@
 // `railrun autoplay --level N [--train T] [--seed S] [--json]`: the built-in driver plays one
 // level headless and reports the result.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

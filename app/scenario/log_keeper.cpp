@@ -1,6 +1,7 @@
 #include "app/scenario/log_keeper.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace app::scenario {
 

@@ -4,7 +4,7 @@
 // a fixed size, and a `log` condition still finds any text that appeared.
 #include <cstddef>
 #include <deque>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -1,5 +1,7 @@
 #include "app/scenario/scenario_file.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/device_clock.h"
 #include "engine/platform/json_text.h"
 

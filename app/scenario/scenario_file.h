@@ -2,7 +2,7 @@
 // A scenario file read and checked before anything runs: the whole file parsed (refused when it
 // is not a file, too big, not JSON or nested too deep) and each top-level key of the kind the
 // runner reads it as, so a typo is a one-line reason and exit status 2, never a crash.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

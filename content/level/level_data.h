@@ -4,7 +4,7 @@
 // scene. Distances ("at") are metres along the level's route from the start of the line; an
 // object on a siding names its junction in "siding" and measures "at" from the switch point.
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

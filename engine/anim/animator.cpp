@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 // error (logged, ignored), which catches a misspelt or mistyped parameter in content.
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -2,34 +2,37 @@
 
 #include <algorithm>
 
+#include "engine/core/field_json.h"
 #include "engine/core/log.h"
 #include "engine/time/time.h"
 
 namespace engine {
 
+const FieldCodec& FieldTraits<CameraPathPoint>::Codec() { return CodecOfConversions<CameraPathPoint>(); }
+
 nlohmann::json FieldTraits<CameraPathPoint>::ToJson(const CameraPathPoint& p) {
-    nlohmann::json j = {{"position", FieldTraits<glm::vec3>::ToJson(p.position)}};
-    if (p.rotation) j["rotation"] = FieldTraits<glm::quat>::ToJson(*p.rotation);
-    if (p.lookAt) j["lookAt"] = FieldTraits<glm::vec3>::ToJson(*p.lookAt);
+    nlohmann::json j = {{"position", FieldToJson(p.position)}};
+    if (p.rotation) j["rotation"] = FieldToJson(*p.rotation);
+    if (p.lookAt) j["lookAt"] = FieldToJson(*p.lookAt);
     return j;
 }
 
 bool FieldTraits<CameraPathPoint>::FromJson(const nlohmann::json& j, CameraPathPoint& out) {
     if (!j.is_object() || !j.contains("position")) return false;
     CameraPathPoint p;
-    if (!FieldTraits<glm::vec3>::FromJson(j["position"], p.position)) return false;
+    if (!FieldFromJson(j["position"], p.position)) return false;
     if (j.contains("euler")) {
         glm::vec3 euler;
-        if (!FieldTraits<glm::vec3>::FromJson(j["euler"], euler)) return false;
+        if (!FieldFromJson(j["euler"], euler)) return false;
         p.rotation = QuaternionEuler(euler);
     } else if (j.contains("rotation")) {
         glm::quat q;
-        if (!FieldTraits<glm::quat>::FromJson(j["rotation"], q)) return false;
+        if (!FieldFromJson(j["rotation"], q)) return false;
         p.rotation = glm::normalize(q);
     }
     if (j.contains("lookAt")) {
         glm::vec3 target;
-        if (!FieldTraits<glm::vec3>::FromJson(j["lookAt"], target)) return false;
+        if (!FieldFromJson(j["lookAt"], target)) return false;
         p.lookAt = target;
     }
     out = p;

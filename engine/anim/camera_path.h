@@ -28,6 +28,7 @@ template <>
 struct FieldTraits<CameraPathPoint> {
     static nlohmann::json ToJson(const CameraPathPoint& p);
     static bool FromJson(const nlohmann::json& j, CameraPathPoint& out);
+    static const FieldCodec& Codec();
 };
 
 class CameraPathAnimator : public MonoBehaviour {

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -11,6 +12,28 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& registry() {
     return clips;
 }
 }  // namespace
+
+const FieldCodec& FieldTraits<std::shared_ptr<AudioClip>>::Codec() {
+    static const FieldCodec codec{
+        [](const void* value, nlohmann::json& out) {
+            const auto& c = *static_cast<const std::shared_ptr<AudioClip>*>(value);
+            if (!c) out = nullptr;
+            else out = c->name();
+        },
+        [](void* value, const nlohmann::json& j) {
+            auto& out = *static_cast<std::shared_ptr<AudioClip>*>(value);
+            if (j.is_null()) {
+                out = nullptr;
+                return true;
+            }
+            if (!j.is_string()) return false;
+            auto found = AudioClip::Find(j.get<std::string>());
+            if (!found) return false;
+            out = std::move(found);
+            return true;
+        }};
+    return codec;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
                                              std::vector<float> interleaved) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -62,21 +61,7 @@ private:
 // A clip field reads as the clip's name and is written from the name of a registered clip.
 template <>
 struct FieldTraits<std::shared_ptr<AudioClip>> {
-    static nlohmann::json ToJson(const std::shared_ptr<AudioClip>& c) {
-        if (!c) return nullptr;
-        return c->name();
-    }
-    static bool FromJson(const nlohmann::json& j, std::shared_ptr<AudioClip>& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        auto found = AudioClip::Find(j.get<std::string>());
-        if (!found) return false;
-        out = std::move(found);
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
 
 }  // namespace engine

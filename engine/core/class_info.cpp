@@ -1,6 +1,7 @@
 #include "engine/core/class_info.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/mono_behaviour.h"
@@ -12,6 +13,14 @@ std::map<std::string, const ClassInfo*>& registry() {
     return r;
 }
 }  // namespace
+
+nlohmann::json FieldInfo::get(const Component& c) const {
+    nlohmann::json out;
+    read(c, out);
+    return out;
+}
+
+bool FieldInfo::set(Component& c, const nlohmann::json& value) const { return write(c, value); }
 
 const OpInfo* ClassInfo::FindOp(const std::string& op) const {
     for (const ClassInfo* c = this; c; c = c->base) {

@@ -13,7 +13,7 @@
 //   RR_REGISTER(Timer) { r.Field("timeLeft", &Timer::timeLeft); r.Op("Tick", &Timer::Tick); }
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -39,8 +39,12 @@ enum FrameCall : unsigned {
 
 struct FieldInfo {
     std::string name;
-    std::function<nlohmann::json(const Component&)> get;
-    std::function<bool(Component&, const nlohmann::json&)> set;
+    std::function<void(const Component&, nlohmann::json& out)> read;
+    // False, with the field untouched, when the JSON does not fit its type.
+    std::function<bool(Component&, const nlohmann::json&)> write;
+
+    nlohmann::json get(const Component& c) const;
+    bool set(Component& c, const nlohmann::json& value) const;
 };
 
 struct OpInfo {
@@ -121,11 +125,11 @@ public:
     ClassBuilder& Field(const std::string& name, M C::*member) {
         info_.fields.push_back(FieldInfo{
             name,
-            [member](const Component& c) {
-                return FieldTraits<M>::ToJson(static_cast<const C&>(c).*member);
+            [member](const Component& c, nlohmann::json& out) {
+                FieldTraits<M>::Codec().read(&(static_cast<const C&>(c).*member), out);
             },
             [member](Component& c, const nlohmann::json& j) {
-                return FieldTraits<M>::FromJson(j, static_cast<C&>(c).*member);
+                return FieldTraits<M>::Codec().write(&(static_cast<C&>(c).*member), j);
             }});
         return *this;
     }
@@ -135,7 +139,16 @@ public:
     ClassBuilder& Computed(const std::string& name, F getter) {
         info_.fields.push_back(FieldInfo{
             name,
-            [getter](const Component& c) { return nlohmann::json(getter(static_cast<const C&>(c))); },
+            [getter](const Component& c, nlohmann::json& out) {
+                using V = std::decay_t<decltype(getter(static_cast<const C&>(c)))>;
+                if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
+                    const std::string value = getter(static_cast<const C&>(c));
+                    FieldTraits<std::string>::Codec().read(&value, out);
+                } else {
+                    const V value = getter(static_cast<const C&>(c));
+                    FieldTraits<V>::Codec().read(&value, out);
+                }
+            },
             [](Component&, const nlohmann::json&) { return false; }});
         return *this;
     }
@@ -146,10 +159,13 @@ public:
     ClassBuilder& Property(const std::string& name, Get getter, Set setter) {
         info_.fields.push_back(FieldInfo{
             name,
-            [getter](const Component& c) { return FieldTraits<V>::ToJson(getter(static_cast<const C&>(c))); },
+            [getter](const Component& c, nlohmann::json& out) {
+                const V value = getter(static_cast<const C&>(c));
+                FieldTraits<V>::Codec().read(&value, out);
+            },
             [setter](Component& c, const nlohmann::json& j) {
                 V value{};
-                if (!FieldTraits<V>::FromJson(j, value)) return false;
+                if (!FieldTraits<V>::Codec().write(&value, j)) return false;
                 setter(static_cast<C&>(c), value);
                 return true;
             }});

@@ -1,8 +1,17 @@
 #pragma once
 // How a registered field reads as JSON and is written from JSON.
+//
+// Every field type has a codec: two plain functions over the field's storage. The codecs of the
+// built-in types (numbers, text, vectors, quaternions, JSON itself) are compiled once, in
+// field_traits.cpp; a handle, an enum or a list composes them here without touching JSON, so a
+// component's registration compiles without the JSON library. A type of its own declares
+//
+//   template <> struct FieldTraits<MyType> { static const FieldCodec& Codec(); };
+//
+// and defines Codec() in its .cpp file, where the JSON library is included.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,133 +22,119 @@ namespace engine {
 
 class GameObject;
 
+struct FieldCodec {
+    void (*read)(const void* value, nlohmann::json& out);
+    // False, with the value untouched, when the JSON does not fit the type.
+    bool (*write)(void* value, const nlohmann::json& in);
+};
+
 namespace detail {
 // Object lookups for handle fields; defined with the world. Candidates are every object of that
 // name (active or not) followed by its components, so a field of a component type finds it too.
 std::vector<Object*> FieldTargetCandidates(const std::string& name);
 std::string ObjectNameForField(const Object* o);
+
+// Codecs of the built-in types; instantiated in field_traits.cpp only.
+template <class T>
+const FieldCodec& BuiltinCodec();
+// An enum is stored and read as its integer value (U is its underlying type).
+template <class U>
+const FieldCodec& EnumCodec();
+
+// The JSON pieces the composed codecs need, compiled once.
+void ReadHandleTarget(const Object* target, nlohmann::json& out);
+// The candidate accepted by `accepts` for the name in `in`, or null for a JSON null; false when
+// `in` is neither a name nor null, or no object of that name is accepted.
+bool FindHandleTarget(const nlohmann::json& in, bool (*accepts)(Object*), Object*& found);
+void MakeArray(nlohmann::json& out);
+void AppendTo(nlohmann::json& array, const FieldCodec& codec, const void* value);
+// The element count of a JSON array; false for anything else.
+bool ArraySize(const nlohmann::json& in, size_t& size);
+const nlohmann::json& ArrayElement(const nlohmann::json& in, size_t index);
+
+template <class T>
+bool Accepts(Object* o) {
+    return dynamic_cast<T*>(o) != nullptr;
+}
 }  // namespace detail
 
 template <class T, class = void>
 struct FieldTraits;
 
-namespace detail {
-// A JSON array of exactly n numbers; anything else is refused rather than thrown on.
-inline bool IsNumberArray(const nlohmann::json& j, size_t n) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    return true;
-}
-}  // namespace detail
-
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
-    static nlohmann::json ToJson(const T& v) { return v; }
-    static bool FromJson(const nlohmann::json& j, T& out) {
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (!j.is_string()) return false;
-            out = j.get<std::string>();
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) out = j.get<bool>();
-            else if (j.is_number()) out = j.get<double>() != 0;
-            else return false;
-        } else {
-            if (j.is_number()) out = static_cast<T>(j.get<double>());
-            else if (j.is_boolean()) out = static_cast<T>(j.get<bool>());
-            else return false;
-        }
-        return true;
-    }
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                                       std::is_same_v<T, nlohmann::json>>> {
+    static const FieldCodec& Codec() { return detail::BuiltinCodec<T>(); }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static nlohmann::json ToJson(const T& v) { return static_cast<int>(v); }
-    static bool FromJson(const nlohmann::json& j, T& out) {
-        if (!j.is_number_integer()) return false;
-        out = static_cast<T>(j.get<int>());
-        return true;
-    }
+    static const FieldCodec& Codec() { return detail::EnumCodec<std::underlying_type_t<T>>(); }
 };
 
 template <>
 struct FieldTraits<glm::vec2> {
-    static nlohmann::json ToJson(const glm::vec2& v) { return {v.x, v.y}; }
-    static bool FromJson(const nlohmann::json& j, glm::vec2& out) {
-        if (!detail::IsNumberArray(j, 2)) return false;
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
-
 template <>
 struct FieldTraits<glm::vec3> {
-    static nlohmann::json ToJson(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-    static bool FromJson(const nlohmann::json& j, glm::vec3& out) {
-        if (!detail::IsNumberArray(j, 3)) return false;
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
-
 template <>
 struct FieldTraits<glm::vec4> {
-    static nlohmann::json ToJson(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
-    static bool FromJson(const nlohmann::json& j, glm::vec4& out) {
-        if (!detail::IsNumberArray(j, 4)) return false;
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
-
 template <>
 struct FieldTraits<glm::quat> {
-    static nlohmann::json ToJson(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-    static bool FromJson(const nlohmann::json& j, glm::quat& out) {
-        if (!detail::IsNumberArray(j, 4)) return false;
-        out = glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
 
 // References read as the referenced object's name, or null.
 template <class T>
 struct FieldTraits<Handle<T>> {
-    static nlohmann::json ToJson(const Handle<T>& h) {
-        if (!h) return nullptr;
-        return detail::ObjectNameForField(h.object());
-    }
-    static bool FromJson(const nlohmann::json& j, Handle<T>& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        for (Object* o : detail::FieldTargetCandidates(j.get<std::string>())) {
-            if (T* t = dynamic_cast<T*>(o)) {
-                out = t;
+    static const FieldCodec& Codec() {
+        static const FieldCodec codec{
+            [](const void* value, nlohmann::json& out) {
+                detail::ReadHandleTarget(static_cast<const Handle<T>*>(value)->object(), out);
+            },
+            [](void* value, const nlohmann::json& in) {
+                Object* found = nullptr;
+                if (!detail::FindHandleTarget(in, &detail::Accepts<T>, found)) return false;
+                *static_cast<Handle<T>*>(value) = found ? dynamic_cast<T*>(found) : nullptr;
                 return true;
-            }
-        }
-        return false;
+            }};
+        return codec;
     }
 };
 
+// Lists read as arrays; a write takes every element or none.
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static nlohmann::json ToJson(const std::vector<T>& v) {
-        nlohmann::json a = nlohmann::json::array();
-        for (const auto& e : v) a.push_back(FieldTraits<T>::ToJson(e));
-        return a;
-    }
-    static bool FromJson(const nlohmann::json& j, std::vector<T>& out) {
-        if (!j.is_array()) return false;
-        std::vector<T> result(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldTraits<T>::FromJson(j[i], result[i])) return false;
-        out = std::move(result);
-        return true;
+    static const FieldCodec& Codec() {
+        static const FieldCodec codec{
+            [](const void* value, nlohmann::json& out) {
+                detail::MakeArray(out);
+                const FieldCodec& element = FieldTraits<T>::Codec();
+                for (const T& e : *static_cast<const std::vector<T>*>(value)) detail::AppendTo(out, element, &e);
+            },
+            [](void* value, const nlohmann::json& in) {
+                size_t n = 0;
+                if (!detail::ArraySize(in, n)) return false;
+                const FieldCodec& element = FieldTraits<T>::Codec();
+                std::vector<T> result(n);
+                for (size_t i = 0; i < n; ++i) {
+                    if constexpr (std::is_same_v<T, bool>) {
+                        bool b = false;
+                        if (!element.write(&b, detail::ArrayElement(in, i))) return false;
+                        result[i] = b;
+                    } else {
+                        if (!element.write(&result[i], detail::ArrayElement(in, i))) return false;
+                    }
+                }
+                *static_cast<std::vector<T>*>(value) = std::move(result);
+                return true;
+            }};
+        return codec;
     }
 };
 

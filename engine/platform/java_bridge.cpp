@@ -1,6 +1,7 @@
 #include "engine/platform/java_bridge.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/application.h"
 #include "engine/platform/platform_record.h"

@@ -2,7 +2,7 @@
 // JSON text from outside the program (files, options, stored strings) read and written without
 // exceptions. Documents nested deeper than a limit are refused before anything is built from
 // them: copying, printing and freeing a document each recurse once per level.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // What the platform services were asked and what they answered, for the scenario report and
 // tests: Java calls ("native"), ad traffic ("ads"), analytics events ("analytics"), toasts
 // ("toasts") and everything else a stand-in served ("sdk"). Any thread may add.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Saved progress and settings: a persistent key/value store. Every Set*/Delete* is committed
 // on return and survives the process being killed; reads come from memory.
 // Meant for the main thread; calls from other threads are serialized, not forbidden.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {

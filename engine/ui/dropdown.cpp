@@ -1,6 +1,7 @@
 #include "engine/ui/dropdown.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -8,6 +9,19 @@
 #include "engine/ui/image.h"
 
 namespace engine {
+
+const FieldCodec& FieldTraits<OptionData>::Codec() {
+    static const FieldCodec codec{
+        [](const void* value, nlohmann::json& out) { out = static_cast<const OptionData*>(value)->text; },
+        [](void* value, const nlohmann::json& j) {
+            auto& o = *static_cast<OptionData*>(value);
+            if (j.is_string()) o.text = j.get<std::string>();
+            else if (j.is_object() && j.contains("text") && j["text"].is_string()) o.text = j["text"].get<std::string>();
+            else return false;
+            return true;
+        }};
+    return codec;
+}
 
 RR_REGISTER(Dropdown) {
     r.Field("options", &Dropdown::options);

@@ -18,15 +18,10 @@ struct OptionData {
     std::string text;
 };
 
+// A plain text, or {"text": ...}; defined in dropdown.cpp.
 template <>
 struct FieldTraits<OptionData> {
-    static nlohmann::json ToJson(const OptionData& o) { return o.text; }
-    static bool FromJson(const nlohmann::json& j, OptionData& out) {
-        if (j.is_string()) out.text = j.get<std::string>();
-        else if (j.is_object() && j.contains("text") && j["text"].is_string()) out.text = j["text"].get<std::string>();
-        else return false;
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
 
 class Dropdown : public Selectable, public IPointerClickHandler {

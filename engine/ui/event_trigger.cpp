@@ -1,6 +1,9 @@
 #include "engine/ui/event_trigger.h"
 
 #include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_json.h"
 
 namespace engine {
 
@@ -51,6 +54,30 @@ void EventTrigger::fire(EventTriggerType type, const PointerEventData& e) {
     // By index: a call may add entries. Invoke works from its own copies, so the entry may move.
     for (size_t i = 0; i < triggers.size(); ++i)
         if (triggers[i].eventID == type) triggers[i].callback.Invoke(e);
+}
+
+const FieldCodec& FieldTraits<EventTrigger::Entry>::Codec() {
+    static const FieldCodec codec{
+        [](const void* value, nlohmann::json& out) {
+            const auto& e = *static_cast<const EventTrigger::Entry*>(value);
+            out = {{"event", EventTriggerTypeName(e.eventID)}, {"calls", FieldToJson(e.callback.calls)}};
+        },
+        [](void* value, const nlohmann::json& j) {
+            if (!j.is_object() || !j.contains("event")) return false;
+            EventTrigger::Entry e;
+            if (j["event"].is_string()) {
+                if (!EventTriggerTypeFromName(j["event"].get<std::string>(), e.eventID)) return false;
+            } else if (j["event"].is_number_integer()) {
+                e.eventID = static_cast<EventTriggerType>(j["event"].get<int>());
+                if (std::string(EventTriggerTypeName(e.eventID)).empty()) return false;
+            } else {
+                return false;
+            }
+            if (j.contains("calls") && !FieldFromJson(j["calls"], e.callback.calls)) return false;
+            *static_cast<EventTrigger::Entry*>(value) = std::move(e);
+            return true;
+        }};
+    return codec;
 }
 
 }  // namespace engine

@@ -63,26 +63,10 @@ private:
     void fire(EventTriggerType type, const PointerEventData& e);
 };
 
+// {"event": name or number, "calls": [...]}; defined in event_trigger.cpp.
 template <>
 struct FieldTraits<EventTrigger::Entry> {
-    static nlohmann::json ToJson(const EventTrigger::Entry& e) {
-        return {{"event", EventTriggerTypeName(e.eventID)}, {"calls", FieldTraits<std::vector<OpBinding>>::ToJson(e.callback.calls)}};
-    }
-    static bool FromJson(const nlohmann::json& j, EventTrigger::Entry& out) {
-        if (!j.is_object() || !j.contains("event")) return false;
-        EventTrigger::Entry e;
-        if (j["event"].is_string()) {
-            if (!EventTriggerTypeFromName(j["event"].get<std::string>(), e.eventID)) return false;
-        } else if (j["event"].is_number_integer()) {
-            e.eventID = static_cast<EventTriggerType>(j["event"].get<int>());
-            if (std::string(EventTriggerTypeName(e.eventID)).empty()) return false;
-        } else {
-            return false;
-        }
-        if (j.contains("calls") && !FieldTraits<std::vector<OpBinding>>::FromJson(j["calls"], e.callback.calls)) return false;
-        out = std::move(e);
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
 
 }  // namespace engine

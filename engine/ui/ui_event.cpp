@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event.h"
 
 #include "engine/core/class_info.h"
+#include "engine/core/field_json.h"
 #include "engine/core/log.h"
 
 namespace engine::detail {
@@ -31,7 +32,7 @@ nlohmann::json ArgToJson(const Arg& arg) {
         [](const auto& v) -> nlohmann::json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<T, Handle<GameObject>>) return {{"object", FieldTraits<Handle<GameObject>>::ToJson(v)}};
+            else if constexpr (std::is_same_v<T, Handle<GameObject>>) return {{"object", FieldToJson(v)}};
             else return v;
         },
         arg);
@@ -45,7 +46,7 @@ bool ArgFromJson(const nlohmann::json& j, Arg& out) {
     else if (j.is_string()) out = j.get<std::string>();
     else if (j.is_object() && j.contains("object")) {
         Handle<GameObject> h;
-        if (!FieldTraits<Handle<GameObject>>::FromJson(j["object"], h)) return false;
+        if (!FieldFromJson(j["object"], h)) return false;
         out = h;
     } else {
         return false;
@@ -54,3 +55,23 @@ bool ArgFromJson(const nlohmann::json& j, Arg& out) {
 }
 
 }  // namespace engine::detail
+
+namespace engine {
+const FieldCodec& FieldTraits<OpBinding>::Codec() {
+    static const FieldCodec codec{
+        [](const void* value, nlohmann::json& out) {
+            const auto& b = *static_cast<const OpBinding*>(value);
+            out = {{"target", FieldToJson(b.target)}, {"op", b.operation}, {"arg", detail::ArgToJson(b.arg)}};
+        },
+        [](void* value, const nlohmann::json& j) {
+            if (!j.is_object() || !j.contains("op") || !j["op"].is_string()) return false;
+            OpBinding b;
+            b.operation = j["op"].get<std::string>();
+            if (j.contains("target") && !FieldFromJson(j["target"], b.target)) return false;
+            if (j.contains("arg") && !detail::ArgFromJson(j["arg"], b.arg)) return false;
+            *static_cast<OpBinding*>(value) = std::move(b);
+            return true;
+        }};
+    return codec;
+}
+}  // namespace engine

@@ -7,7 +7,7 @@
 // would. Events that carry a value (a slider's float, a toggle's bool, a drop-down's index)
 // pass it to calls bound without an argument of their own.
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -89,29 +89,24 @@ private:
     }
 };
 
+// {"target": name or null, "op": operation, "arg": value}; defined in ui_event.cpp.
 template <>
 struct FieldTraits<OpBinding> {
-    static nlohmann::json ToJson(const OpBinding& b) {
-        return {{"target", FieldTraits<Handle<GameObject>>::ToJson(b.target)},
-                {"op", b.operation},
-                {"arg", detail::ArgToJson(b.arg)}};
-    }
-    static bool FromJson(const nlohmann::json& j, OpBinding& out) {
-        if (!j.is_object() || !j.contains("op") || !j["op"].is_string()) return false;
-        OpBinding b;
-        b.operation = j["op"].get<std::string>();
-        if (j.contains("target") && !FieldTraits<Handle<GameObject>>::FromJson(j["target"], b.target)) return false;
-        if (j.contains("arg") && !detail::ArgFromJson(j["arg"], b.arg)) return false;
-        out = std::move(b);
-        return true;
-    }
+    static const FieldCodec& Codec();
 };
 
+// An event reads and writes as the list of its bound calls.
 template <class... A>
 struct FieldTraits<UIEvent<A...>> {
-    static nlohmann::json ToJson(const UIEvent<A...>& e) { return FieldTraits<std::vector<OpBinding>>::ToJson(e.calls); }
-    static bool FromJson(const nlohmann::json& j, UIEvent<A...>& out) {
-        return FieldTraits<std::vector<OpBinding>>::FromJson(j, out.calls);
+    static const FieldCodec& Codec() {
+        static const FieldCodec codec{
+            [](const void* value, nlohmann::json& out) {
+                FieldTraits<std::vector<OpBinding>>::Codec().read(&static_cast<const UIEvent<A...>*>(value)->calls, out);
+            },
+            [](void* value, const nlohmann::json& in) {
+                return FieldTraits<std::vector<OpBinding>>::Codec().write(&static_cast<UIEvent<A...>*>(value)->calls, in);
+            }};
+        return codec;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "framework/hub/component_lookup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reaching components that other folders build by their class name, through the registered
 // field and operation tables, so the framework never includes the game or a sibling folder.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/arg.h"

@@ -1,6 +1,7 @@
 #include "engine/anim/camera_path.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "anim_test_support.h"
 #include "engine/core/class_info.h"

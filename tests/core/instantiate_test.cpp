@@ -1,5 +1,6 @@
 // Instantiate: deep copies, reference remapping, activity and waking of the copy.
 #include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
 
 #include "tests/core/core_test_support.h"
 

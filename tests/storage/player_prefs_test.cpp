@@ -1,6 +1,7 @@
 #include "engine/storage/player_prefs.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 

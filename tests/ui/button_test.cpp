@@ -1,6 +1,9 @@
 // Buttons and toggles: calls bound by operation name (as content sets them), code listeners,
 // interactability and tint.
 #include "engine/core/transform.h"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/toggle.h"
 #include "tests/ui/ui_test_support.h"

@@ -1,6 +1,9 @@
 // The language drop-down: a tap opens the list, a tap on an entry chooses it (one event per
 // change), a tap elsewhere only closes it.
 #include "engine/core/transform.h"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/dropdown.h"
 #include "tests/ui/ui_test_support.h"
 

@@ -1,5 +1,8 @@
 // Event triggers as content binds them: the horn button holds the horn while pressed.
 #include "engine/ui/event_trigger.h"
+
+#include <nlohmann/json.hpp>
+
 #include "tests/ui/ui_test_support.h"
 
 namespace engine::uitest {
