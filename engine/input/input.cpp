@@ -48,6 +48,21 @@ State& S() {
 
 bool validButton(int b) { return b >= 0 && b < 3; }
 
+// A key's or pad button's press or release: it counts only where it changes the held state, and
+// marks the name as edged this frame.
+void applyButtonEdge(const Event& e, std::set<std::string>& held, std::set<std::string>& down,
+                     std::set<std::string>& up, std::set<std::string>& edged) {
+    if (e.down == (held.count(e.key) != 0)) return;
+    if (e.down) {
+        held.insert(e.key);
+        down.insert(e.key);
+    } else {
+        held.erase(e.key);
+        up.insert(e.key);
+    }
+    edged.insert(e.key);
+}
+
 void queue(const Event& e) {
     if (!S().locked) S().queue.push_back(e);
 }
@@ -213,26 +228,10 @@ void Input::BeginFrame() {
             s.axes[e.key] = e.pos.x;
         } else if (e.kind == Event::PadButton) {
             if (edgedPad.count(e.key)) break;
-            if (e.down && !s.pad.count(e.key)) {
-                s.pad.insert(e.key);
-                s.padDown.insert(e.key);
-                edgedPad.insert(e.key);
-            } else if (!e.down && s.pad.count(e.key)) {
-                s.pad.erase(e.key);
-                s.padUp.insert(e.key);
-                edgedPad.insert(e.key);
-            }
+            applyButtonEdge(e, s.pad, s.padDown, s.padUp, edgedPad);
         } else if (e.kind == Event::Key) {
             if (edgedKeys.count(e.key)) break;
-            if (e.down && !s.keys.count(e.key)) {
-                s.keys.insert(e.key);
-                s.keysDown.insert(e.key);
-                edgedKeys.insert(e.key);
-            } else if (!e.down && s.keys.count(e.key)) {
-                s.keys.erase(e.key);
-                s.keysUp.insert(e.key);
-                edgedKeys.insert(e.key);
-            }
+            applyButtonEdge(e, s.keys, s.keysDown, s.keysUp, edgedKeys);
         } else {
             // Mouse and touch 0 are one pointer; other buttons and touches are their own.
             int touchId = e.kind == Event::TouchEv ? e.id : (e.kind == Event::PointerButton ? (e.id == 0 ? 0 : -1) : 0);

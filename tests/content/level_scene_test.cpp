@@ -51,6 +51,7 @@
 #include "game/level/zones/signal.h"
 #include "game/scenery/skydome_script2.h"
 #include "engine/render/components.h"
+#include "tests/content/headless_level_runtime.h"
 
 namespace {
 
@@ -58,28 +59,17 @@ using engine::GameObject;
 
 class LevelScene : public ::testing::Test {
 protected:
-    std::filesystem::path data;
+    content::test::HeadlessLevelRuntime runtime{"railrun-level-scene"};
     std::vector<engine::LogLine> log;
     int listener = 0;
 
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() / ("railrun-level-scene-" + std::to_string(::getpid()));
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        ASSERT_TRUE(app::Runtime::Init(o));
-        engine::Debug::SetEchoToStderr(false);
-        content::AddLevelScenes();
-        engine::PlayerPrefs::SetInt("SelTrain", 1);
-        content::PrepareLevelTable();
+        ASSERT_TRUE(runtime.Start());
         listener = engine::Debug::AddListener([this](const engine::LogLine& l) { log.push_back(l); });
     }
     void TearDown() override {
         engine::Debug::RemoveListener(listener);
-        app::Runtime::Shutdown();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
+        runtime.Stop();
     }
 
     void Open(int level) {
@@ -432,7 +422,7 @@ TEST_F(LevelScene, ThePausePanelOffersTheLastSavePointOnceOneWasPassed) {
 }
 
 TEST_F(LevelScene, ALevelFileThatCannotBeReadGivesASceneThatSaysSo) {
-    const std::filesystem::path folder = data / "content";
+    const std::filesystem::path folder = runtime.data / "content";
     std::filesystem::create_directories(folder / "levels");
     std::ofstream(folder / "levels" / "level1.json") << "{\"level\": 1, \"track\": [";
     engine::SetContentFolder(folder.string());

@@ -10,7 +10,6 @@
 #include <new>
 #include <unistd.h>
 
-#include "app/runtime.h"
 #include "content/level/level_builder.h"
 #include "content/level/level_table.h"
 #include "engine/core/log.h"
@@ -22,6 +21,7 @@
 #include "game/level/review/run_record.h"
 #include "game/level/review/run_recorder.h"
 #include "game/level/review/run_words.h"
+#include "tests/content/headless_level_runtime.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -176,24 +176,9 @@ TEST(RunPlot, ShadesOnlyWhereTheSpeedIsOverTheLimit) {
 
 class RecorderInLevel : public ::testing::Test {
 protected:
-    std::filesystem::path data;
-    void SetUp() override {
-        data = std::filesystem::temp_directory_path() / ("railrun-run-record-" + std::to_string(::getpid()));
-        app::RunOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        ASSERT_TRUE(app::Runtime::Init(o));
-        engine::Debug::SetEchoToStderr(false);
-        content::AddLevelScenes();
-        engine::PlayerPrefs::SetInt("SelTrain", 1);
-        content::PrepareLevelTable();
-    }
-    void TearDown() override {
-        app::Runtime::Shutdown();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
+    content::test::HeadlessLevelRuntime runtime{"railrun-run-record"};
+    void SetUp() override { ASSERT_TRUE(runtime.Start()); }
+    void TearDown() override { runtime.Stop(); }
 };
 
 TEST_F(RecorderInLevel, FollowsTheTrainAndAllocatesNothingOnceWarm) {
