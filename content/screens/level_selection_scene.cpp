@@ -270,6 +270,11 @@ void BuildLevelSelectionScene() {
     MakeCoinBadge("Coins", "CoinsText", canvas, {1, 1}, {-150, -50})->gameObject()->AddComponent<CoinBalanceText>();
     MakeButton("GetFreeCoins", canvas, {1, 1}, {-150, -128}, {230, 66}, "LS_FREE_COINS", "+1000", controllerObj,
                "GetFreeCoins", {.top = colors::kPurpleTop, .bottom = colors::kPurpleBottom, .icon = &video});
+    // The newest level's pop-up again once it was closed: a pad or keyboard player cannot tap a
+    // signal on the map.
+    engine::Button* reopen = MakeButton("AutoObjective", canvas, {1, 0}, {-90, 90}, {110, 110}, "", "", controllerObj,
+                                        "AutoObjective", {.icon = &play});
+    engine::PadFocus::PreferOnOpen(reopen->gameObject());
     engine::Image* hint = MakePanel("HintPanel", canvas, {0.5f, 0}, {0, 44}, {700, 54}, {0, 0, 0, 0.45f},
                                     {0, 0, 0, 0.45f}, 26, false);
     MakeText(hint->gameObject(), "HintText", "LS_HINT", "Drag to scroll the map, tap a green signal to play",
