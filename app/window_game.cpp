@@ -41,6 +41,9 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
         return 1;
     }
     auto backend = std::make_unique<engine::GlesBackend>(engine::GlesBackend::Target::DefaultFramebuffer);
+    engine::GlesBackend* gles = backend.get();
+    // A still screen (a menu page nobody touches) is shown, not drawn again sixty times a second.
+    gles->SkipUnchangedFrames(!engine::Settings::GetBool("graphics.drawUnchangedFrames", false));
     engine::Debug::Log("Window " + std::to_string(engine::Screen::width()) + "x" +
                        std::to_string(engine::Screen::height()) + " on " + backend->rendererName() +
                        (window->vsync() ? ", vsync" : ""));
@@ -60,8 +63,9 @@ int RunWindowGame(RunOptions options, std::optional<double> maxSeconds) {
         // Whole microseconds: a recorded run keeps each frame's time exactly, in a few bytes.
         const double dt = double(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()) / 1e6;
         last = now;
+        if (window->TakeRedrawRequest()) gles->Invalidate();
         engine::World::Get().Frame(dt);
-        window->SwapBuffers();
+        if (!gles->lastFrameSkipped()) window->SwapBuffers();
         elapsed += dt;
         if (engine::Application::quitRequested() || (maxSeconds && elapsed >= *maxSeconds)) break;
 

@@ -3,11 +3,17 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <utility>
 
 namespace engine {
+
+std::uint64_t Texture::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(int w, int h) { Resize(w, h); }
 

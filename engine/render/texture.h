@@ -40,7 +40,9 @@ public:
         if (maker_) realize();
     }
     bool deferred() const { return bool(maker_); }
-    void Touch() { ++version_; }
+    // Versions are unique across all textures, so (unlike an address, which a new texture may
+    // reuse) a version names one state of one picture.
+    void Touch() { version_ = NextVersion(); }
     std::uint64_t version() const { return version_; }
     // False for pictures nothing reads back: the renderer frees `pixels` once it has uploaded
     // them (width and height stay).
@@ -50,7 +52,8 @@ public:
 
 private:
     void realize();
-    std::uint64_t version_ = 1;
+    static std::uint64_t NextVersion();
+    std::uint64_t version_ = NextVersion();
     std::function<void(Texture&)> maker_;
 };
 

@@ -148,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Resized", Window(SDL_WINDOWEVENT_SIZE_CHANGED),
                                  [](auto& o) { return o.sizeChanged && !o.closeRequested; }},
                       WindowCase{"Minimized", Window(SDL_WINDOWEVENT_MINIMIZED), [](auto& o) { return o.pause == 1; }},
-                      WindowCase{"Restored", Window(SDL_WINDOWEVENT_RESTORED), [](auto& o) { return o.pause == 0; }}),
+                      WindowCase{"Restored", Window(SDL_WINDOWEVENT_RESTORED),
+                                 [](auto& o) { return o.pause == 0 && o.redraw; }},
+                      WindowCase{"Uncovered", Window(SDL_WINDOWEVENT_EXPOSED), [](auto& o) { return o.redraw; }},
+                      WindowCase{"ResizedIsDrawnAgain", Window(SDL_WINDOWEVENT_SIZE_CHANGED), [](auto& o) { return o.redraw; }},
+                      WindowCase{"FocusAloneKeepsTheFrame", Window(SDL_WINDOWEVENT_FOCUS_GAINED),
+                                 [](auto& o) { return !o.redraw && !o.closeRequested && o.pause == -1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

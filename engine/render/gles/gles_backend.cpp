@@ -14,6 +14,7 @@
 #include "engine/render/components.h"
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
+#include "engine/render/gles/frame_signature.h"
 #include "engine/render/gles/gl_program.h"
 #include "engine/render/gles/vertex_packing.h"
 #include "engine/render/quality_settings.h"
@@ -147,7 +148,12 @@ struct GlesBackend::Impl {
 
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLsizeiptr overlayVboSize = 0, overlayIboSize = 0;
-    DrawList2D overlayList;
+    std::vector<std::pair<int, DrawList2D>> overlayLists;  // grown to the most overlays seen, then reused
+    size_t overlayCount = 0;
+    // Frames that repeat the last shown one (SkipUnchangedFrames).
+    bool skipUnchanged = false, skipped = false, haveShown = false;
+    std::uint64_t shownSignature = 0;
+    FrameSignature signature;
     std::vector<int> badOverlays;  // reported already
 
     // Reused every frame.
@@ -870,8 +876,37 @@ struct GlesBackend::Impl {
         drawItems({currentFramebuffer, x0, y0, pw, ph});
     }
 
+    // Every overlay's triangles for this frame, in drawing order. They are made before anything
+    // is drawn, so a frame that would repeat the last one can be recognised first.
+    void fillOverlays(int w, int h) {
+        overlayCount = 0;
+        Graphics::VisitOverlays([this, w, h](int id, const OverlaySource& s) {
+            if (overlayCount == overlayLists.size()) overlayLists.emplace_back();
+            auto& [listId, dl] = overlayLists[overlayCount++];
+            listId = id;
+            dl.Clear();
+            s.fill(dl, w, h);
+        });
+    }
+
+    // True when this frame would draw what the last drawn one did: no 3D content, the same
+    // cameras' clears and the same overlays. The window then keeps showing that frame.
+    bool repeatsLastFrame(int w, int h) {
+        if (!skipUnchanged || !renderers.empty() || !texts.empty()) {
+            haveShown = false;
+            return false;
+        }
+        signature.Begin(w, h);
+        for (const Camera* cam : cameras) signature.AddCamera(*cam);
+        for (size_t i = 0; i < overlayCount; ++i) signature.AddOverlay(overlayLists[i].first, overlayLists[i].second);
+        const bool same = haveShown && signature.value() == shownSignature;
+        shownSignature = signature.value();
+        haveShown = true;
+        return same;
+    }
+
     void drawOverlays(int w, int h) {
-        if (Graphics::overlays().empty()) return;
+        if (overlayCount == 0) return;
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         setDepthWrite(false);
@@ -892,15 +927,12 @@ struct GlesBackend::Impl {
         if (ui.color >= 0) glUniform4fv(ui.color, 1, glm::value_ptr(one));
         if (ui.mainTexST >= 0) glUniform4fv(ui.mainTexST, 1, glm::value_ptr(st));
         glBindVertexArray(overlayVao);
-        Graphics::VisitOverlays([this, w, h](int id, const OverlaySource& s) { drawOverlay(id, s, w, h); });
+        for (size_t i = 0; i < overlayCount; ++i) drawOverlay(overlayLists[i].first, overlayLists[i].second, w, h);
         glBindVertexArray(0);
         glEnable(GL_DEPTH_TEST);
     }
 
-    void drawOverlay(int id, const OverlaySource& source, int w, int h) {
-        DrawList2D& dl = overlayList;
-        dl.Clear();
-        source.fill(dl, w, h);
+    void drawOverlay(int id, const DrawList2D& dl, int w, int h) {
         if (dl.commands.empty() || dl.indices.empty()) return;
         const size_t nv = dl.vertices.size();
         for (std::uint32_t i : dl.indices)
@@ -950,8 +982,15 @@ struct GlesBackend::Impl {
 
     void renderFrame(int w, int h) {
         stats = {};
+        skipped = false;
         if (w <= 0 || h <= 0) return;
         if (++frame % kSweepEveryFrames == 0) sweep();
+        gather();
+        fillOverlays(w, h);
+        if (repeatsLastFrame(w, h)) {
+            skipped = true;
+            return;
+        }
         // A window may draw its 3D scene smaller and scale it up before the UI goes on top.
         const float scale = target == Target::DefaultFramebuffer ? std::clamp(QualitySettings::resolutionScale, 0.25f, 1.0f) : 1.0f;
         const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
@@ -972,7 +1011,6 @@ struct GlesBackend::Impl {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        gather();
         for (Camera* cam : cameras) drawCamera(*cam, sw, sh);
         if (scaled) {
             glDisable(GL_SCISSOR_TEST);
@@ -1029,6 +1067,15 @@ void GlesBackend::RenderFrame(int width, int height) {
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
     impl_->renderFrame(width, height);
 }
+
+void GlesBackend::SkipUnchangedFrames(bool on) {
+    impl_->skipUnchanged = on;
+    impl_->haveShown = false;
+}
+
+bool GlesBackend::lastFrameSkipped() const { return impl_->skipped; }
+
+void GlesBackend::Invalidate() { impl_->haveShown = false; }
 
 void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) return;

@@ -29,9 +29,15 @@ void TranslateSdlEvent(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 scale
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.closeRequested = true; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: out.sizeChanged = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: out.sizeChanged = out.redraw = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED: out.pause = 1; break;
-                case SDL_WINDOWEVENT_RESTORED: out.pause = 0; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.pause = 0;
+                    out.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: out.redraw = true; break;
                 default: break;
             }
             break;
@@ -158,6 +164,7 @@ bool GameWindow::PumpEvents() {
         TranslateSdlEvent(e, windowSize, scale, one);
         ev.closeRequested |= one.closeRequested;
         ev.sizeChanged |= one.sizeChanged;
+        redraw_ |= one.redraw;
         if (one.toggleFullscreen) Screen::SetFullScreen(!Screen::fullScreen());
         if (one.pause >= 0 && (one.pause == 1) != paused_) {
             paused_ = one.pause == 1;
@@ -174,8 +181,17 @@ bool GameWindow::PumpEvents() {
             Debug::LogError(std::string("Window: cannot change full screen: ") + SDL_GetError());
         ev.sizeChanged = true;
     }
-    if (ev.sizeChanged) syncScreenSize();
+    if (ev.sizeChanged) {
+        syncScreenSize();
+        redraw_ = true;
+    }
     return !ev.closeRequested;
+}
+
+bool GameWindow::TakeRedrawRequest() {
+    const bool r = redraw_;
+    redraw_ = false;
+    return r;
 }
 
 void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }

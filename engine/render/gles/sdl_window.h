@@ -18,6 +18,7 @@ struct WindowEvents {
     bool sizeChanged = false;
     bool toggleFullscreen = false;  // F11
     int pause = -1;                 // 1: minimized, 0: restored, -1: no change
+    bool redraw = false;            // what was shown may be lost: uncovered, shown, restored, resized
 };
 
 // Injects the input an SDL event carries into engine::Input and notes the rest in `out`.
@@ -43,6 +44,9 @@ public:
     // Handles every queued event; false once the window was asked to close. Keeps Screen's size
     // and full-screen flag in step with the window (the game may set Screen::SetFullScreen too).
     bool PumpEvents();
+    // True once after an event that may have lost what the window showed; a game that skips
+    // unchanged frames must draw the next one.
+    bool TakeRedrawRequest();
     void SwapBuffers();
     bool vsync() const { return vsync_; }
     // The refresh rate of the display the window is on, 0 when unknown.
@@ -56,6 +60,7 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool paused_ = false;
+    bool redraw_ = true;
     std::unique_ptr<SdlGamepads> pads_;
     void syncScreenSize();
 };
