@@ -333,10 +333,14 @@ void BuildLevelSelectionScene() {
                {.top = colors::kRedTop, .bottom = colors::kRedBottom, .icon = &close});
     // The levels either side without closing the pop-up: the way to another level for a pad or
     // keyboard player, who cannot tap a signal on the map.
-    MakeButton("PrevLevel", objective, {0.5f, 0.5f}, {-380, -20}, {96, 96}, "", "", controllerObj, "ShowPrevLevel",
-               {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &left});
-    MakeButton("NextLevel", objective, {0.5f, 0.5f}, {380, -20}, {96, 96}, "", "", controllerObj, "ShowNextLevel",
-               {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &right});
+    map->PrevLevelButton =
+        MakeButton("PrevLevel", objective, {0.5f, 0.5f}, {-380, -20}, {96, 96}, "", "", controllerObj, "ShowPrevLevel",
+                   {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &left})
+            ->gameObject();
+    map->NextLevelButton =
+        MakeButton("NextLevel", objective, {0.5f, 0.5f}, {380, -20}, {96, 96}, "", "", controllerObj, "ShowNextLevel",
+                   {.top = colors::kBlueTop, .bottom = colors::kBlueBottom, .icon = &right})
+            ->gameObject();
     objective->SetActive(false);
     map->Objective = objective;
 

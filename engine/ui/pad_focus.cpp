@@ -213,8 +213,12 @@ void PadFocus::Process() {
     long openedRank = rank;
     GameObject* safe = nullptr;  // a preferred widget among the new ones above the focus
     long safeRank = rank;
+    // A widget shown again beside the focus (a pop-up's arrow back at a page that has one) is
+    // not a pop-up opening: it leaves the focus where it is.
+    Transform* focusPage = at ? at->go->transform()->parent() : nullptr;
     for (const Candidate& c : all) {
-        const bool known = std::any_of(s.seen.begin(), s.seen.end(), [&](const Handle<GameObject>& h) { return h.get() == c.go; });
+        const bool known = std::any_of(s.seen.begin(), s.seen.end(), [&](const Handle<GameObject>& h) { return h.get() == c.go; }) ||
+                           (focusPage && c.go->transform()->parent() == focusPage);
         const long r = UI::DrawRank(c.go);
         if (!known && r > openedRank) openedRank = r, opened = c.go;
         if (!known && r > safeRank && isPreferred(c.go)) safeRank = r, safe = c.go;

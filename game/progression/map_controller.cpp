@@ -45,6 +45,8 @@ RR_REGISTER(MapController) {
     r.Field("FreeGift", &MapController::FreeGift);
     r.Field("FreeGiftChild", &MapController::FreeGiftChild);
     r.Field("Objective", &MapController::Objective);
+    r.Field("PrevLevelButton", &MapController::PrevLevelButton);
+    r.Field("NextLevelButton", &MapController::NextLevelButton);
     r.Field("btnclicksnd", &MapController::btnclicksnd);
     r.Op("ClampPos", &MapController::ClampPos);
     r.Op("AutoObjective", &MapController::AutoObjective);
@@ -179,29 +181,36 @@ float MapController::ClampPos(float x) { return std::min(std::max(x, kCamMinX), 
 void MapController::OpenPopUp(int level) {
     if (Objective) Objective->SetActive(true);
     if (ObjectivePopUp* popUp = PopUp()) popUp->ShowObjective(level);
+    if (PrevLevelButton) PrevLevelButton->SetActive(UnlockedLevelFrom(level, -1) != 0);
+    if (NextLevelButton) NextLevelButton->SetActive(UnlockedLevelFrom(level, 1) != 0);
 }
 
 void MapController::ShowPrevLevel() { StepLevel(-1); }
 void MapController::ShowNextLevel() { StepLevel(1); }
 
-void MapController::StepLevel(int by) {
-    const ObjectivePopUp* popUp = PopUp();
-    const int from = popUp && popUp->Level > 0 ? popUp->Level : LevelToGo;
+int MapController::UnlockedLevelFrom(int from, int by) const {
     for (int level = from + by; level >= 1 && level <= LevelCount(); level += by) {
         const size_t i = static_cast<size_t>(level - 1);
         engine::GameObject* marker = i < AllLevels.size() ? AllLevels[i].get() : nullptr;
         const LevelButton* button = marker ? marker->GetComponent<LevelButton>() : nullptr;
-        if (!button || !button->unLocked) continue;
-        Click();
-        LevelSelected = level;
-        OpenPopUp(level);
-        if (MyCam) {
-            glm::vec3 p = MyCam->transform()->position();
-            p.x = ClampPos(marker->transform()->position().x);
-            MyCam->transform()->SetPosition(p);
-            xPrev = xCur;  // no drag left over to carry the camera on
-        }
-        return;
+        if (button && button->unLocked) return level;
+    }
+    return 0;
+}
+
+void MapController::StepLevel(int by) {
+    const ObjectivePopUp* popUp = PopUp();
+    const int from = popUp && popUp->Level > 0 ? popUp->Level : LevelToGo;
+    const int level = UnlockedLevelFrom(from, by);
+    if (level == 0) return;
+    Click();
+    LevelSelected = level;
+    OpenPopUp(level);
+    if (MyCam) {
+        glm::vec3 p = MyCam->transform()->position();
+        p.x = ClampPos(AllLevels[static_cast<size_t>(level - 1)]->transform()->position().x);
+        MyCam->transform()->SetPosition(p);
+        xPrev = xCur;  // no drag left over to carry the camera on
     }
 }
 

@@ -35,6 +35,9 @@ public:
     engine::Handle<engine::GameObject> FreeGift;
     engine::Handle<engine::GameObject> FreeGiftChild;
     engine::Handle<engine::GameObject> Objective;
+    // The pop-up's arrows; each is shown only while an unlocked level lies that way.
+    engine::Handle<engine::GameObject> PrevLevelButton;
+    engine::Handle<engine::GameObject> NextLevelButton;
     engine::Handle<engine::AudioSource> btnclicksnd;
 
     static constexpr float kCamMinX = 3.6f;
@@ -68,6 +71,8 @@ private:
     class ObjectivePopUp* PopUp() const;
     void OpenPopUp(int level);
     void StepLevel(int by);
+    // The nearest unlocked level after `from` in steps of `by` (+1 or -1); 0 when there is none.
+    int UnlockedLevelFrom(int from, int by) const;
 };
 
 }  // namespace game
