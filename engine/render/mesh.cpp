@@ -1,10 +1,16 @@
 #include "engine/render/mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
+
+std::uint64_t Mesh::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Mesh::Defer(std::function<void(Mesh&)> make) {
     released_ = false;

@@ -32,7 +32,8 @@ public:
 
     Bounds bounds() const;
     void RecalculateNormals();
-    void Touch() { ++version_; }
+    // Versions are unique across all meshes, so a version names one state of one mesh.
+    void Touch() { version_ = NextVersion(); }
     std::uint64_t version() const { return version_; }
     // Appends another mesh moved by `m` (content merges static scenery into few meshes).
     void Append(const Mesh& other, const glm::mat4& m);
@@ -60,7 +61,8 @@ public:
 
 private:
     void realize();
-    std::uint64_t version_ = 1;
+    static std::uint64_t NextVersion();
+    std::uint64_t version_ = NextVersion();
     std::function<void(Mesh&)> maker_;
     bool released_ = false;
     Bounds releasedBounds_;

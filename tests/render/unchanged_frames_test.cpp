@@ -1,9 +1,11 @@
 // A window that skips unchanged frames: a still screen is drawn once and then shown, and any
-// change to what it would draw (an overlay's triangles, a texture's pixels, a camera's clear, the
-// size, 3D content, the window losing its picture) draws again.
+// change to what it would draw (an overlay's triangles, a texture's pixels, a camera, an object,
+// a mesh, a material, the fog, the clock where a shader reads it, the size, the window losing its
+// picture) draws again.
 #include <functional>
 
 #include "engine/render/backend.h"
+#include "engine/time/time.h"
 #include "render_test_support.h"
 
 namespace render_test {
@@ -92,11 +94,61 @@ TEST_F(UnchangedFrames, ANewSizeIsDrawn) {
     EXPECT_TRUE(Drawn(kWidth - 8, kHeight));
 }
 
-TEST_F(UnchangedFrames, ScenesWithMeshesAreAlwaysDrawn) {
-    // A 3D scene's shaders read the clock and its objects move: it is never taken as still.
-    MakeMesh(engine::Meshes::Box(), {0, 0, 3}, {1, 1, 1, 1});
-    EXPECT_TRUE(Drawn());
-    EXPECT_TRUE(Drawn());
+// A still 3D scene (a paused level) is shown too; every change a player could see draws again.
+struct SceneChangeCase {
+    const char* name;
+    std::function<void(engine::MeshRenderer&, engine::Camera&)> change;
+};
+
+class UnchangedScene : public UnchangedFrames, public ::testing::WithParamInterface<SceneChangeCase> {};
+
+TEST_P(UnchangedScene, DrawsAgainAfterTheChange) {
+    engine::MeshRenderer* box = MakeMesh(engine::Meshes::Box(), {0, 0, 3}, {1, 1, 1, 1}, "Standard");
+    MakeSun({50, 30, 0});
+    ASSERT_TRUE(Drawn());
+    ASSERT_FALSE(Drawn()) << "a still scene is shown";
+    GetParam().change(*box, *camera);
+    EXPECT_TRUE(Drawn()) << "after the change";
+    EXPECT_FALSE(Drawn()) << "once it is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, UnchangedScene,
+    ::testing::Values(
+        SceneChangeCase{"ObjectMoved", [](engine::MeshRenderer& b, auto&) { b.transform()->SetPosition({0.5f, 0, 3}); }},
+        SceneChangeCase{"CameraTurned", [](auto&, engine::Camera& c) { c.transform()->LookAt({1, 0, 1}); }},
+        SceneChangeCase{"CameraWider", [](auto&, engine::Camera& c) { c.fieldOfView = 70; }},
+        SceneChangeCase{"MaterialColour", [](engine::MeshRenderer& b, auto&) { b.material->color = {1, 0, 0, 1}; }},
+        SceneChangeCase{"MaterialParameter", [](engine::MeshRenderer& b, auto&) { b.material->SetFloat("_Glow", 1); }},
+        SceneChangeCase{"MaterialTexture", [](engine::MeshRenderer& b, auto&) {
+                            b.material->mainTexture = std::make_shared<engine::Texture>(2, 2);
+                        }},
+        SceneChangeCase{"MeshEdited", [](engine::MeshRenderer& b, auto&) { b.mesh->Touch(); }},
+        SceneChangeCase{"MeshReplaced", [](engine::MeshRenderer& b, auto&) { b.mesh = engine::Meshes::Box(); }},
+        SceneChangeCase{"ObjectHidden", [](engine::MeshRenderer& b, auto&) { b.gameObject()->SetActive(false); }},
+        SceneChangeCase{"FogOn", [](auto&, auto&) { engine::RenderSettings::fog = true; }},
+        SceneChangeCase{"SunDimmed", [](auto&, auto&) { engine::Light::sun()->intensity = 0.5f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnchangedFrames, AShaderThatReadsTheClockDrawsWhileTimeRuns) {
+    engine::Graphics::RegisterShader("Test/Clock", R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+void main() { gl_Position = u_projection * u_view * u_model * vec4(a_position, 1.0); })",
+                                     R"(#version 300 es
+precision highp float;
+uniform float u_time;
+out vec4 o_color;
+void main() { o_color = vec4(fract(u_time), 0.0, 0.0, 1.0); })");
+    MakeMesh(engine::Meshes::Box(), {0, 0, 3}, {1, 1, 1, 1}, "Test/Clock");
+    ASSERT_TRUE(Drawn());
+    EXPECT_FALSE(Drawn()) << "the clock stands still between these frames";
+    const engine::Time::ClockState before = engine::Time::SaveClock();
+    engine::Time::BeginFrame(0.1);
+    EXPECT_TRUE(Drawn()) << "the clock moved on";
+    engine::Time::RestoreClock(before);
 }
 
 TEST_F(UnchangedFrames, SwitchedOffEveryFrameIsDrawn) {

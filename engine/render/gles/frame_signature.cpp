@@ -2,6 +2,9 @@
 
 #include "engine/render/components.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/quality_settings.h"
 
 namespace engine {
 
@@ -31,11 +34,129 @@ void FrameSignature::bytes(const void* data, std::size_t size) {
     hash_ = h;
 }
 
+void FrameSignature::text(const std::string& s) {
+    value(s.size());
+    bytes(s.data(), s.size());
+}
+
+void FrameSignature::mesh(const Mesh* m) {
+    value(m);
+    if (m) value(m->version());
+}
+
+void FrameSignature::texture(const Texture* t) {
+    value(t);
+    if (t) {
+        value(t->version());
+        value(t->width);
+        value(t->height);
+        value(int(t->filter));
+        value(int(t->wrap));
+        value(t->mipmaps);
+    }
+}
+
 void FrameSignature::AddCamera(const Camera& camera) {
+    value(&camera);
     value(camera.rect);
     value(int(camera.clearFlags));
     value(camera.backgroundColor);
+    value(camera.fieldOfView);
+    value(camera.nearClipPlane);
+    value(camera.farClipPlane);
+    value(camera.orthographic);
+    value(camera.orthographicSize);
+    value(camera.depth);
+    value(camera.cullingMask);
+    value(camera.transform()->localToWorldMatrix());
 }
+
+void FrameSignature::AddSceneSettings(const Light* sun) {
+    value(RenderSettings::fog);
+    value(RenderSettings::fogColor);
+    value(RenderSettings::fogStartDistance);
+    value(RenderSettings::fogEndDistance);
+    value(RenderSettings::fogDensity);
+    value(RenderSettings::ambientLight);
+    value(QualitySettings::lodBias);
+    value(QualitySettings::fogCullShare);
+    value(QualitySettings::resolutionScale);
+    value(QualitySettings::skyResolution);
+    value(sun);
+    if (sun) {
+        value(sun->color);
+        value(sun->intensity);
+        value(sun->transform()->localToWorldMatrix());
+    }
+}
+
+bool FrameSignature::AddRenderer(const Renderer& r) {
+    value(&r);
+    value(r.gameObject()->layer);
+    value(r.sortingOrder);
+    value(r.material.get());
+    value(r.transform()->localToWorldMatrix());
+    if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
+        mesh(mr->mesh.get());
+        value(mr->lods.size());
+        for (const MeshRenderer::Lod& l : mr->lods) {
+            value(l.distance);
+            mesh(l.mesh.get());
+        }
+        return true;
+    }
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&r)) {
+        const Sprite& s = sr->sprite;
+        texture(s.texture.get());
+        value(s.x);
+        value(s.y);
+        value(s.w);
+        value(s.h);
+        value(s.pixelsPerUnit);
+        value(sr->color);
+        value(sr->flipX);
+        value(sr->flipY);
+        return true;
+    }
+    return false;
+}
+
+void FrameSignature::AddMaterial(const Material& m, std::uint64_t shaderVersion) {
+    text(m.shader);
+    value(shaderVersion);
+    value(m.color);
+    texture(m.mainTexture.get());
+    value(m.mainTextureOffset);
+    value(m.mainTextureScale);
+    value(int(m.renderQueue));
+    value(m.doubleSided);
+    value(m.floats.size());
+    for (const auto& [name, v] : m.floats) {
+        text(name);
+        value(v);
+    }
+    value(m.vectors.size());
+    for (const auto& [name, v] : m.vectors) {
+        text(name);
+        value(v);
+    }
+    value(m.textures.size());
+    for (const auto& [name, t] : m.textures) {
+        text(name);
+        texture(t.get());
+    }
+}
+
+void FrameSignature::AddText(const TextMesh& t, const Mesh* m, const Texture* atlas) {
+    value(&t);
+    value(t.gameObject()->layer);
+    value(t.color);
+    value(t.transform()->localToWorldMatrix());
+    mesh(m);
+    texture(atlas);
+}
+
+void FrameSignature::AddTime(double seconds) { value(seconds); }
 
 void FrameSignature::AddOverlay(int id, const DrawList2D& list) {
     value(id);
@@ -45,13 +166,7 @@ void FrameSignature::AddOverlay(int id, const DrawList2D& list) {
     if (!list.indices.empty()) bytes(list.indices.data(), list.indices.size() * sizeof list.indices[0]);
     value(list.commands.size());
     for (const DrawCommand2D& c : list.commands) {
-        const Texture* t = c.texture.get();
-        value(t);
-        if (t) {
-            value(t->version());
-            value(t->width);
-            value(t->height);
-        }
+        texture(c.texture.get());
         value(c.clip);
         value(c.firstIndex);
         value(c.indexCount);

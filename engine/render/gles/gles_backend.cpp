@@ -889,20 +889,44 @@ struct GlesBackend::Impl {
         });
     }
 
-    // True when this frame would draw what the last drawn one did: no 3D content, the same
-    // cameras' clears and the same overlays. The window then keeps showing that frame.
+    // True when this frame would draw what the last drawn one did: the same cameras, the same
+    // scene (the clock too, where a shader reads it) and the same overlays. The window then keeps
+    // showing that frame.
     bool repeatsLastFrame(int w, int h) {
-        if (!skipUnchanged || !renderers.empty() || !texts.empty()) {
+        if (!skipUnchanged) return false;
+        signature.Begin(w, h);
+        for (const Camera* cam : cameras) signature.AddCamera(*cam);
+        if ((!renderers.empty() || !texts.empty()) && !addScene()) {
             haveShown = false;
             return false;
         }
-        signature.Begin(w, h);
-        for (const Camera* cam : cameras) signature.AddCamera(*cam);
         for (size_t i = 0; i < overlayCount; ++i) signature.AddOverlay(overlayLists[i].first, overlayLists[i].second);
         const bool same = haveShown && signature.value() == shownSignature;
         shownSignature = signature.value();
         haveShown = true;
         return same;
+    }
+
+    std::uint64_t shaderVersion(const std::string& name) const {
+        const Graphics::ShaderSource* src = Graphics::FindShader(name);
+        return src ? src->version : 0;
+    }
+
+    // False when the scene holds something the signature cannot vouch for.
+    bool addScene() {
+        signature.AddSceneSettings(sun);
+        bool clock = false;
+        for (const Renderer* r : renderers) {
+            if (!signature.AddRenderer(*r)) return false;
+            const Material& mat = r->material ? *r->material
+                                  : dynamic_cast<const SpriteRenderer*>(r) ? spriteMaterial
+                                                                           : defaultMaterial;
+            signature.AddMaterial(mat, shaderVersion(mat.shader));
+            clock = clock || programFor(mat.shader)->time >= 0;
+        }
+        for (const TextEntry& t : texts) signature.AddText(*t.text, t.geometry.mesh.get(), t.geometry.atlas.get());
+        if (clock) signature.AddTime(Time::time());
+        return true;
     }
 
     void drawOverlays(int w, int h) {
