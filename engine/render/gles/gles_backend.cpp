@@ -153,6 +153,7 @@ struct GlesBackend::Impl {
     // Frames that repeat the last shown one (SkipUnchangedFrames).
     bool skipUnchanged = false, skipped = false, haveShown = false;
     std::uint64_t shownSignature = 0;
+    float shownTime = -1;  // the clock at the last frame a clock-reading shader drew
     FrameSignature signature;
     std::vector<int> badOverlays;  // reported already
 
@@ -913,16 +914,29 @@ struct GlesBackend::Impl {
     }
 
     // False when the scene holds something the signature cannot vouch for.
+    const Material& materialOf(const Renderer& r) const {
+        if (r.material) return *r.material;
+        return dynamic_cast<const SpriteRenderer*>(&r) ? spriteMaterial : defaultMaterial;
+    }
+
     bool addScene() {
-        signature.AddSceneSettings(sun);
+        // While the clock runs under a shader that reads it (a sky's clouds), every frame differs:
+        // known without summing up the whole scene.
         bool clock = false;
+        for (const Renderer* r : renderers)
+            if (programFor(materialOf(*r).shader)->time >= 0) {
+                clock = true;
+                break;
+            }
+        if (clock && Time::time() != shownTime) {
+            shownTime = Time::time();
+            return false;
+        }
+        signature.AddSceneSettings(sun);
         for (const Renderer* r : renderers) {
             if (!signature.AddRenderer(*r)) return false;
-            const Material& mat = r->material ? *r->material
-                                  : dynamic_cast<const SpriteRenderer*>(r) ? spriteMaterial
-                                                                           : defaultMaterial;
+            const Material& mat = materialOf(*r);
             signature.AddMaterial(mat, shaderVersion(mat.shader));
-            clock = clock || programFor(mat.shader)->time >= 0;
         }
         for (const TextEntry& t : texts) signature.AddText(*t.text, t.geometry.mesh.get(), t.geometry.atlas.get());
         if (clock) signature.AddTime(Time::time());
