@@ -152,15 +152,14 @@ TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage) {
     return t;
 }
 
-void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
-    const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
-    const float s = t.s;
-    const vec3 p = t.p;
-    const vec4 green = t.green;
+namespace {
+// A tree of size `s` standing at `p`, its trunk in `trunk` and its crown in `green`, into `m` and
+// (the stand-in) `far`, either of them null.
+void addTreeShapes(Mesh* m, Mesh* far, bool evergreen, float s, vec3 p, vec4 trunk, vec4 green) {
     // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
     // keeps the outline a player sees from afar (a trunk under a round or pointed crown) with
     // fewer sides and rings.
-    if (t.evergreen) {
+    if (evergreen) {
         if (m) {
             AddShape(*m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
             for (int k = 0; k < 2; ++k) {
@@ -186,6 +185,24 @@ void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
             AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 5), crown, green);
         }
     }
+}
+
+const vec4 kTrunk(0.33f, 0.24f, 0.16f, 1);
+}  // namespace
+
+void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) { addTreeShapes(m, far, t.evergreen, t.s, t.p, kTrunk, t.green); }
+
+void AddTreeKind(Mesh* m, bool evergreen, Mesh* far) {
+    // The trunk takes none of a copy's tint (alpha 0), the crown all of it, at its tier's brightness.
+    addTreeShapes(m, far, evergreen, 1.0f, vec3(0.0f), vec4(vec3(kTrunk), 0.0f), vec4(1.0f));
+}
+
+engine::MeshInstance TreeCopy(const TreeSpec& t) {
+    engine::MeshInstance c;
+    c.position = t.p;
+    c.scale = t.s;
+    c.tint = t.green;
+    return c;
 }
 
 void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) { AddTree(&m, PickTree(rng, p, foliage), far); }
