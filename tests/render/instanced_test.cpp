@@ -244,6 +244,41 @@ INSTANTIATE_TEST_SUITE_P(Render, Blocks,
                                            BlockCase{"FarWithoutFog", {0, 0, 300}, false, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct BoxCase {
+    const char* name;
+    std::vector<MeshInstance> items;
+    glm::vec3 lo, hi;
+};
+
+class CopiesBox : public ::testing::TestWithParam<BoxCase> {};
+
+// The box a block is culled and simplified by holds every copy as it is turned, sized and placed
+// (the mesh's box: x 0.5 to 2.5, y -0.5 to 0.7, z -0.3 to 0.3).
+TEST_P(CopiesBox, HoldsEveryCopy) {
+    const BoxCase& c = GetParam();
+    const engine::Bounds mesh{{1.5f, 0.1f, 0.0f}, {1.0f, 0.6f, 0.3f}};
+    const engine::Bounds b = engine::InstancesBounds(mesh, c.items);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(b.min()[k], c.lo[k], 1e-4f) << "axis " << k;
+        EXPECT_NEAR(b.max()[k], c.hi[k], 1e-4f) << "axis " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, CopiesBox,
+    ::testing::Values(BoxCase{"None", {}, {0, 0, 0}, {0, 0, 0}},
+                      BoxCase{"AsItIs", {{{0, 0, 0}, 0, 1, glm::vec4(1.0f)}}, {0.5f, -0.5f, -0.3f}, {2.5f, 0.7f, 0.3f}},
+                      // A quarter turn takes +x to -z, as a rotation of the object about its up axis does.
+                      BoxCase{"TurnedSizedAndMoved",
+                              {{{10, 0, 0}, glm::half_pi<float>(), 2, glm::vec4(1.0f)}},
+                              {9.4f, -1.0f, -5.0f},
+                              {10.6f, 1.4f, -1.0f}},
+                      BoxCase{"TwoCopies",
+                              {{{0, 0, 0}, 0, 1, glm::vec4(1.0f)}, {{-10, 3, 4}, glm::pi<float>(), 1, glm::vec4(1.0f)}},
+                              {-12.5f, -0.5f, -0.3f},
+                              {2.5f, 3.7f, 4.3f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Copies changed after their first draw are drawn where they are now; a block without copies draws nothing.
 TEST_F(Instanced, MovedCopiesAreDrawnAnewAndNoCopiesDrawNothing) {
     MakeCamera({0, 0, -10}, {0, 0, 0});
