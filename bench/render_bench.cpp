@@ -237,7 +237,9 @@ void BM_Scene(benchmark::State& state, const std::string& scene, double warmSeco
     state.counters["x_floor"] = ratio;
     if (median > kFrameTargetMs || rss > kRssTargetMb || ratio > kFloorRatioTarget)
         state.SkipWithError(("over target: median " + std::to_string(median) + " ms (" + std::to_string(ratio) +
-                             " x the floor), peak " + std::to_string(rss) + " MB")
+                             " x the floor), peak " + std::to_string(rss) + " MB, " +
+                             std::to_string(long(state.counters["draw_calls"])) + " draws, " +
+                             std::to_string(long(state.counters["triangles"])) + " triangles")
                                 .c_str());
 }
 

@@ -133,6 +133,22 @@ std::shared_ptr<Mesh> farTrunk(float radius, float height) {
         for (std::uint32_t k : {1 + i, 0u, 1 + (i + 1) % 3}) m->indices.push_back(k);
     return m;
 }
+// A near tree's trunk: a cone without its base, which stands in the ground and is never seen.
+std::shared_ptr<Mesh> trunk(float radius, float height, int segments) {
+    auto cone = engine::Meshes::Cone(radius, height, segments);
+    auto m = std::make_shared<Mesh>();
+    for (size_t i = 0; i + 2 < cone->indices.size(); i += 3) {
+        if (cone->normals[cone->indices[i]].y < -0.999f) continue;  // the base
+        for (size_t k = i; k < i + 3; ++k) {
+            const std::uint32_t v = cone->indices[k];
+            m->indices.push_back(std::uint32_t(m->positions.size()));
+            m->positions.push_back(cone->positions[v]);
+            m->normals.push_back(cone->normals[v]);
+            m->uvs.push_back(cone->uvs[v]);
+        }
+    }
+    return m;
+}
 }  // namespace
 
 TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage) {
@@ -152,17 +168,16 @@ TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage) {
     return t;
 }
 
-void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
-    const vec4 trunk(0.33f, 0.24f, 0.16f, 1);
-    const float s = t.s;
-    const vec3 p = t.p;
-    const vec4 green = t.green;
-    // Trunks are thin cones: their ends are hidden in the crown and the ground. The far stand-in
+namespace {
+// A tree of size `s` standing at `p`, its trunk in `trunkColor` and its crown in `green`, into `m` and
+// (the stand-in) `far`, either of them null.
+void addTreeShapes(Mesh* m, Mesh* far, bool evergreen, float s, vec3 p, vec4 trunkColor, vec4 green) {
+    // Trunks are thin cones: their tips are hidden in the crown, their feet in the ground. The far stand-in
     // keeps the outline a player sees from afar (a trunk under a round or pointed crown) with
     // fewer sides and rings.
-    if (t.evergreen) {
+    if (evergreen) {
         if (m) {
-            AddShape(*m, engine::Meshes::Cone(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunk);
+            AddShape(*m, trunk(0.25f * s, 3.0f * s, 5), At(p + vec3(0, 1.5f * s, 0)), trunkColor);
             for (int k = 0; k < 2; ++k) {
                 float r = (2.2f - 0.7f * k) * s, h = (4.2f - 0.8f * k) * s;
                 AddShape(*m, engine::Meshes::Cone(r, h, 6), At(p + vec3(0, (1.5f + 2.4f * k) * s + h / 2, 0)),
@@ -171,21 +186,39 @@ void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) {
         }
         // From the lower tier's rim (1.5 s up) to the upper tier's tip (7.3 s up).
         if (far) {
-            AddShape(*far, farTrunk(0.25f * s, 3.0f * s), At(p + vec3(0, 1.5f * s, 0)), trunk);
+            AddShape(*far, farTrunk(0.25f * s, 3.0f * s), At(p + vec3(0, 1.5f * s, 0)), trunkColor);
             AddShape(*far, engine::Meshes::Cone(2.2f * s, 5.8f * s, 5), At(p + vec3(0, 4.4f * s, 0)), Brighter(green, 1.07f));
         }
     } else {
         mat4 crown = glm::scale(At(p + vec3(0, 4.6f * s, 0)), vec3(1.0f, 0.85f, 1.0f));
         if (m) {
-            AddShape(*m, engine::Meshes::Cone(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunk);
+            AddShape(*m, trunk(0.3f * s, 4.4f * s, 5), At(p + vec3(0, 2.2f * s, 0)), trunkColor);
             AddShape(*m, engine::Meshes::Sphere(2.6f * s, 4, 6), crown, green);
         }
         if (far) {
             // Two rings would make a diamond; three keep it round against the sky.
-            AddShape(*far, farTrunk(0.3f * s, 4.4f * s), At(p + vec3(0, 2.2f * s, 0)), trunk);
+            AddShape(*far, farTrunk(0.3f * s, 4.4f * s), At(p + vec3(0, 2.2f * s, 0)), trunkColor);
             AddShape(*far, engine::Meshes::Sphere(2.6f * s, 3, 5), crown, green);
         }
     }
+}
+
+const vec4 kTrunk(0.33f, 0.24f, 0.16f, 1);
+}  // namespace
+
+void AddTree(Mesh* m, const TreeSpec& t, Mesh* far) { addTreeShapes(m, far, t.evergreen, t.s, t.p, kTrunk, t.green); }
+
+void AddTreeKind(Mesh* m, bool evergreen, Mesh* far) {
+    // The trunk takes none of a copy's tint (alpha 0), the crown all of it, at its tier's brightness.
+    addTreeShapes(m, far, evergreen, 1.0f, vec3(0.0f), vec4(vec3(kTrunk), 0.0f), vec4(1.0f));
+}
+
+engine::MeshInstance TreeCopy(const TreeSpec& t) {
+    engine::MeshInstance c;
+    c.position = t.p;
+    c.scale = t.s;
+    c.tint = t.green;
+    return c;
 }
 
 void AddTree(Mesh& m, Rng& rng, vec3 p, vec4 foliage, Mesh* far) { AddTree(&m, PickTree(rng, p, foliage), far); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/instanced_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -53,6 +54,12 @@ struct TreeSpec {
 };
 TreeSpec PickTree(Rng& rng, vec3 p, vec4 foliage = vec4(1.0f));
 void AddTree(Mesh* m, const TreeSpec& t, Mesh* far);
+// One kind of tree (evergreen or broadleaf) at size 1 standing at the origin, to be drawn as
+// copies by an engine::InstancedMeshRenderer: TreeCopy(t) places, sizes and greens the copy of
+// `t`, so the copies draw what AddTree(t) would make. The crown's vertex colours are the
+// brightness of its tiers, to be tinted by the copy's green; the trunk takes no tint.
+void AddTreeKind(Mesh* m, bool evergreen, Mesh* far);
+engine::MeshInstance TreeCopy(const TreeSpec& t);
 
 mat4 At(vec3 p);
 mat4 At(vec3 p, float yawDegrees);

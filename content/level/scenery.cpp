@@ -10,6 +10,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/render/components.h"
+#include "engine/render/instanced_mesh.h"
 
 namespace content {
 
@@ -326,32 +327,48 @@ void buildTrack(const Route& route, const Palette& pal) {
 
 void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near, const Palette& pal) {
     engine::GameObject* root = engine::GameObject::Create("Trees");
+    // Each kind of tree is one small mesh (and its stand-in) the whole wood draws copies of.
+    struct Kind {
+        std::shared_ptr<Mesh> near, far;
+    };
+    Kind kinds[2];
+    for (int k = 0; k < 2; ++k) {
+        const bool evergreen = k == 0;
+        kinds[k].near = Deferred(evergreen ? "Evergreen" : "Broadleaf", [evergreen](Mesh& m) { AddTreeKind(&m, evergreen, nullptr); });
+        kinds[k].far = Deferred(evergreen ? "FarEvergreen" : "FarBroadleaf", [evergreen](Mesh& m) { AddTreeKind(nullptr, evergreen, &m); });
+        Settle(kinds[k].near, pal.painted.get());
+        Settle(kinds[k].far, pal.painted.get());
+    }
     Rng rng{std::uint32_t(7 + s.seed * 131)};
     const float cell = 150;
     const vec2 lo = near.min() - vec2(450), hi = near.max() + vec2(450);
     for (float cz = lo.y; cz < hi.y; cz += cell)
         for (float cx = lo.x; cx < hi.x; cx += cell) {
             if (near.At({cx + cell / 2, cz + cell / 2}) > 450) continue;
-            auto stand = std::make_shared<std::vector<TreeSpec>>();
+            std::vector<TreeSpec> stand;
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 float d = near.At(p);
                 if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                stand->push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
+                stand.push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
                                           vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
-            if (stand->empty()) continue;
-            auto m = Deferred("Trees", [stand](Mesh& mesh) {
-                for (const TreeSpec& t : *stand) AddTree(&mesh, t, nullptr);
-            });
-            auto far = Deferred("FarTrees", [stand](Mesh& mesh) {
-                for (const TreeSpec& t : *stand) AddTree(nullptr, t, &mesh);
-            });
-            auto* r = MeshObject("Cell", m, pal.painted, root->transform())->GetComponent<engine::MeshRenderer>();
-            // A crown 130 m off is some 25 pixels across at 1280×800: the outline is what shows.
-            r->lods.push_back({kFarTreeDistance, far});
-            Settle(far, pal.painted.get());
+            if (stand.empty()) continue;
+            // One block of copies per kind of tree: left out whole when out of sight, drawn as its
+            // stand-ins from 130 m (a crown that far is some 25 pixels across at 1280×800: the
+            // outline is what shows).
+            for (int k = 0; k < 2; ++k) {
+                auto copies = std::make_shared<engine::MeshInstances>();
+                for (const TreeSpec& t : stand)
+                    if (t.evergreen == (k == 0)) copies->items.push_back(TreeCopy(t));
+                if (copies->items.empty()) continue;
+                auto* r = engine::GameObject::Create("Cell", root->transform())->AddComponent<engine::InstancedMeshRenderer>();
+                r->mesh = kinds[k].near;
+                r->lods.push_back({kFarTreeDistance, kinds[k].far});
+                r->instances = std::move(copies);
+                r->material = pal.painted;
+            }
         }
 }
 

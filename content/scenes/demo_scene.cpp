@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/render/backend.h"
 #include "engine/render/components.h"
+#include "engine/render/instanced_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -429,19 +430,35 @@ void buildTrees(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
     Rng rng{7};
     // Woods in patches (where a low noise is high) and a few single trees, grouped in cells
     // of 75 m so the renderer can leave out what the camera does not see.
+    // Every tree is a copy of its kind's mesh, drawn a cell and a kind at a time.
+    std::shared_ptr<Mesh> kinds[2];
+    for (int k = 0; k < 2; ++k) {
+        kinds[k] = std::make_shared<Mesh>();
+        kinds[k]->name = k == 0 ? "Evergreen" : "Broadleaf";
+        AddTreeKind(kinds[k].get(), k == 0, nullptr);
+        content::kit::Settle(kinds[k], mat.get());
+    }
     const float cell = 75;
     for (float cz = -250; cz < 600; cz += cell)
         for (float cx = -350; cx < 450; cx += cell) {
-            auto m = std::make_shared<Mesh>();
-            m->name = "Trees";
+            std::vector<content::kit::TreeSpec> stand;
             for (int i = 0; i < 11; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31);
                 float d = distanceToPath(*g.path, p);
                 if (d < 14 || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                AddTree(*m, rng, {p.x, g.height(p.x, p.y) - 0.2f, p.y});
+                stand.push_back(PickTree(rng, {p.x, g.height(p.x, p.y) - 0.2f, p.y}));
             }
-            if (!m->indices.empty()) meshObject("Cell", m, mat, root->transform());
+            for (int k = 0; k < 2; ++k) {
+                auto copies = std::make_shared<engine::MeshInstances>();
+                for (const content::kit::TreeSpec& t : stand)
+                    if (t.evergreen == (k == 0)) copies->items.push_back(TreeCopy(t));
+                if (copies->items.empty()) continue;
+                auto* r = engine::GameObject::Create("Cell", root->transform())->AddComponent<engine::InstancedMeshRenderer>();
+                r->mesh = kinds[k];
+                r->instances = std::move(copies);
+                r->material = mat;
+            }
         }
 }
 

@@ -51,6 +51,7 @@
 #include "game/level/zones/signal.h"
 #include "game/scenery/skydome_script2.h"
 #include "engine/render/components.h"
+#include "engine/render/instanced_mesh.h"
 #include "tests/content/headless_level_runtime.h"
 
 namespace {
@@ -342,9 +343,10 @@ TEST_F(LevelScene, TheSceneryTakesTheLevelsHourHazeAndSeason) {
         GameObject* trees = GameObject::Find("Trees");
         EXPECT_TRUE(trees);
         if (!trees) return sum;
-        for (auto* r : trees->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            r->mesh->Realize();  // only the renderer reads crowns, so they are made when first drawn
-            for (const glm::vec4& c : r->mesh->colors) sum += glm::dvec3(c);
+        // Every tree is a copy of its kind's mesh; its green is the tint its crown takes.
+        for (auto* r : trees->GetComponentsInChildren<engine::InstancedMeshRenderer>(true)) {
+            EXPECT_TRUE(r->mesh && r->mesh->deferred()) << "a headless run makes no tree mesh";
+            for (const engine::MeshInstance& c : r->instances->items) sum += glm::dvec3(c.tint);
         }
         return sum;
     };

@@ -12,10 +12,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/components.h"
+#include "engine/render/instanced_mesh.h"
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
 #include "engine/render/gles/frame_signature.h"
 #include "engine/render/gles/gl_program.h"
+#include "engine/render/gles/instanced_draw.h"
 #include "engine/render/gles/vertex_packing.h"
 #include "engine/render/quality_settings.h"
 #include "engine/time/time.h"
@@ -48,6 +50,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_INT;
     LocalBounds bounds;
+    gles::VertexLayout layout;
+    std::uint64_t serial = 0;  // new with every upload
     bool usable = false;
     bool reported = false;
 };
@@ -82,6 +86,8 @@ struct DrawItem {
     int queue;
     int sortingOrder;
     bool blend, depthWrite, cull, mirrored, alphaTexture;
+    GLuint instanceVao = 0;  // with `instances` copies: drawn instanced through this array
+    GLsizei instances = 0;
 };
 
 struct TextEntry {
@@ -136,6 +142,8 @@ struct GlesBackend::Impl {
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
+    gles::InstancedDraws instanced;
+    std::uint64_t meshSerial = 0;
     GLuint white = 0;
     std::shared_ptr<Mesh> unitQuad = Meshes::Quad(1, 1);
     Material defaultMaterial{"Standard"};
@@ -388,24 +396,9 @@ struct GlesBackend::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         // The layout follows the mesh (it may change with a new version of it).
-        const gles::VertexLayout& l = pm.layout;
-        const GLsizei stride = l.stride;
-        auto at = [](int offset) { return reinterpret_cast<void*>(std::intptr_t(offset)); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(gles::kPositionOffset));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(gles::kNormalOffset));
-        if (l.uv) {
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(l.uvOffset));
-        } else {
-            glDisableVertexAttribArray(2);  // reads the current value, (0, 0): nothing sets it
-        }
-        glEnableVertexAttribArray(3);
-        if (l.halfColor)
-            glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, at(l.colorOffset));
-        else
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(l.colorOffset));
+        gles::SetMeshAttributes(pm.layout);
+        g.layout = pm.layout;
+        g.serial = ++meshSerial;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pm.vertices.size()), pm.vertices.data(), GL_STATIC_DRAW);
         if (pm.shortIndices()) {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pm.indexCount * sizeof(std::uint16_t)), pm.indices16.data(),
@@ -425,6 +418,7 @@ struct GlesBackend::Impl {
     }
 
     void sweep() {
+        instanced.Sweep();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
                 freeMesh(it->second);
@@ -536,9 +530,10 @@ struct GlesBackend::Impl {
 
     void addItem(const glm::mat4& model, GpuMesh* mesh, const Material& mat, const glm::vec4& color,
                  const glm::vec4& st, const std::shared_ptr<Texture>* texture, int sortingOrder, bool forceBlend,
-                 bool doubleSided, bool alphaTexture, const Frustum& frustum, const glm::vec3& camFwd) {
+                 bool doubleSided, bool alphaTexture, const Frustum& frustum, const glm::vec3& camFwd,
+                 const LocalBounds* box = nullptr) {
         glm::vec3 center, extents;
-        worldBox(model, mesh->bounds, center, extents);
+        worldBox(model, box ? *box : mesh->bounds, center, extents);
         // Skies are drawn around the eye by their shaders, wherever their objects stand.
         Program* program = programFor(mat.shader);
         if (mat.renderQueue != RenderQueue::Background) {
@@ -588,6 +583,44 @@ struct GlesBackend::Impl {
         return meshFor(pick->mesh);
     }
 
+    // A block of copies: its level of detail by the distance to the box around all of them, and
+    // left out or drawn whole.
+    void collectInstanced(const InstancedMeshRenderer& r, const glm::mat4& world, const Frustum& frustum,
+                          const glm::vec3& camFwd) {
+        const int uploadsBefore = instanced.uploads;
+        auto draw = [&](const std::shared_ptr<Mesh>& m, GpuMesh*& gpu) -> const gles::InstancedDraws::Draw* {
+            gpu = meshFor(m);
+            if (!gpu) return nullptr;
+            return instanced.For(r.instances, {gpu->vbo, gpu->ibo, gpu->layout, gpu->serial, gpu->bounds.center,
+                                                gpu->bounds.extents});
+        };
+        GpuMesh* mesh = nullptr;
+        const gles::InstancedDraws::Draw* d = draw(r.mesh, mesh);
+        if (d && !r.lods.empty()) {
+            glm::vec3 center, extents;
+            worldBox(world, {d->center, d->extents}, center, extents);
+            const float dist = distanceToBox(cameraPos, center, extents) / std::max(QualitySettings::lodBias, 1e-3f);
+            const MeshRenderer::Lod* pick = nullptr;
+            for (const MeshRenderer::Lod& l : r.lods)
+                if (dist >= l.distance) pick = &l;
+            if (pick && !(d = draw(pick->mesh, mesh))) ++stats.culled;
+        }
+        stats.uploads += instanced.uploads - uploadsBefore;
+        if (!d) return;
+        const Material& mat = r.material ? *r.material : defaultMaterial;
+        Program* program = instanced.LitProgram(mat.mainTexture != nullptr);
+        if (!program) return;
+        const glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
+        const LocalBounds box{d->center, d->extents};
+        const size_t before = items.size();
+        addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r.sortingOrder, false, mat.doubleSided, false, frustum,
+                camFwd, &box);
+        if (items.size() == before) return;
+        items.back().program = program;
+        items.back().instanceVao = d->vao;
+        items.back().instances = d->count;
+    }
+
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
         items.clear();
         const unsigned mask = cam.cullingMask;
@@ -606,6 +639,8 @@ struct GlesBackend::Impl {
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
                         false, frustum, camFwd);
+            } else if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
+                collectInstanced(*ir, world, frustum, camFwd);
             } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
                 const Sprite& s = sr->sprite;
                 float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
@@ -735,12 +770,19 @@ struct GlesBackend::Impl {
         setDepthWrite(it.depthWrite);
         setCull(it.cull);
         setFrontClockwise(!it.mirrored);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
+        GLsizei triangles = it.mesh->indexCount / 3;
+        if (it.instances) {
+            glBindVertexArray(it.instanceVao);
+            glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr, it.instances);
+            triangles *= it.instances;
+        } else {
+            glBindVertexArray(it.mesh->vao);
+            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr);
+        }
         ++stats.drawCalls;
-        stats.triangles += it.mesh->indexCount / 3;
+        stats.triangles += triangles;
         if (softwareRasterizer) {
-            trianglesSinceFlush += it.mesh->indexCount / 3;
+            trianglesSinceFlush += triangles;
             if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
                 glFlush();
                 trianglesSinceFlush = 0;

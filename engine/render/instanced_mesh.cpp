@@ -1,0 +1,39 @@
+#include "engine/render/instanced_mesh.h"
+
+#include <cmath>
+
+namespace engine {
+
+RR_REGISTER(InstancedMeshRenderer) {}
+
+Bounds InstancesBounds(const Bounds& mesh, const std::vector<MeshInstance>& items) {
+    if (items.empty()) return {};
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshInstance& it : items) {
+        const float c = std::cos(it.yaw), s = std::sin(it.yaw);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 p = (mesh.center + mesh.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1)) *
+                                it.scale;
+            const glm::vec3 w = it.position + glm::vec3(c * p.x + s * p.z, p.y, -s * p.x + c * p.z);
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+Bounds InstancedMeshRenderer::bounds() const {
+    if (!mesh || !instances || instances->items.empty()) return {transform()->position(), glm::vec3(0.0f)};
+    const Bounds local = InstancesBounds(mesh->bounds(), instances->items);
+    const glm::mat4& m = transform()->localToWorldMatrix();
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 c = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+// Meshes drawn as copies: each copy lands, turns, sizes and tints as a single mesh moved there
+// would; a wood of copies draws the picture its merged mesh did; blocks of copies are left out
+// and simplified as a whole.
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <memory>
+#include <vector>
+
+#include "content/level/mesh_kit.h"
+#include "engine/render/instanced_mesh.h"
+#include "render_test_support.h"
+
+namespace render_test {
+namespace {
+
+using engine::InstancedMeshRenderer;
+using engine::Mesh;
+using engine::MeshInstance;
+using engine::MeshInstances;
+
+class Instanced : public RenderTest {
+protected:
+    InstancedMeshRenderer* MakeCopies(std::shared_ptr<Mesh> mesh, std::vector<MeshInstance> items,
+                                      const glm::vec4& color = glm::vec4(1.0f), engine::Transform* parent = nullptr) {
+        auto* r = engine::GameObject::Create("Copies", parent)->AddComponent<InstancedMeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->instances = std::make_shared<MeshInstances>();
+        r->instances->items = std::move(items);
+        r->material = std::make_shared<engine::Material>("Standard");
+        r->material->color = color;
+        return r;
+    }
+    std::vector<std::uint8_t> Frame(int w, int h) {
+        Render(w, h);
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba c = Pixel(x, y);
+                out.insert(out.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
+            }
+        return out;
+    }
+    void Clear() {
+        engine::World::Get().Reset();
+    }
+};
+
+// Pixels whose channels differ by more than `tolerance`, and how many pixels are not background.
+struct FrameDiff {
+    int differing = 0, covered = 0;
+};
+FrameDiff Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance) {
+    FrameDiff d;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        bool differs = false, covered = false;
+        for (int k = 0; k < 3; ++k) {
+            differs |= std::abs(int(a[i + k]) - int(b[i + k])) > tolerance;
+            covered |= a[i + k] != 0;
+        }
+        d.differing += differs;
+        d.covered += covered;
+    }
+    return d;
+}
+
+// A box off its own origin and longer one way, so a wrong turn, size or place shows.
+std::shared_ptr<Mesh> Lopsided(glm::vec4 color = glm::vec4(1.0f)) {
+    auto m = std::make_shared<Mesh>();
+    content::kit::AddBox(*m, {0.5f, -0.5f, -0.3f}, {2.5f, 0.7f, 0.3f}, color);
+    return m;
+}
+
+struct PlaceCase {
+    const char* name;
+    glm::vec3 position;
+    float yawDegrees;
+    float scale;
+    glm::vec3 parentAt;  // where the renderer's object stands
+};
+
+class CopyPlacement : public Instanced, public ::testing::WithParamInterface<PlaceCase> {};
+
+// A copy is drawn as the mesh would be with the copy's place, turn and size as its transform.
+TEST_P(CopyPlacement, ACopyDrawsWhereTheMovedMeshDraws) {
+    const PlaceCase& c = GetParam();
+    auto scene = [&](bool copies) {
+        Clear();
+        MakeCamera({0, 4, -6}, {0, 0, 1})->farClipPlane = 100;
+        MakeSun({50, 30, 0});
+        engine::GameObject* parent = engine::GameObject::Create("Parent");
+        parent->transform()->SetPosition(c.parentAt);
+        if (copies) {
+            MakeCopies(Lopsided(), {{c.position, glm::radians(c.yawDegrees), c.scale, glm::vec4(1.0f)}}, {0.9f, 0.5f, 0.2f, 1},
+                       parent->transform());
+        } else {
+            auto* r = MakeMesh(Lopsided(), glm::vec3(0.0f), {0.9f, 0.5f, 0.2f, 1}, "Standard");
+            r->transform()->SetParent(parent->transform(), false);
+            r->transform()->SetLocalPosition(c.position);
+            r->transform()->SetLocalEulerAngles({0, c.yawDegrees, 0});
+            r->transform()->SetLocalScale(glm::vec3(c.scale));
+        }
+        return Frame(96, 72);
+    };
+    const auto single = scene(false), copy = scene(true);
+    const FrameDiff d = Compare(single, copy, 3);
+    EXPECT_GT(d.covered, 100) << "the box is in view";
+    EXPECT_LE(d.differing, 2) << "of " << d.covered << " covered pixels";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, CopyPlacement,
+                         ::testing::Values(PlaceCase{"AsItIs", {0, 0, 0}, 0, 1, {0, 0, 0}},
+                                           PlaceCase{"Moved", {-2, 1, 3}, 0, 1, {0, 0, 0}},
+                                           PlaceCase{"TurnedAQuarter", {0, 0, 0}, 90, 1, {0, 0, 0}},
+                                           PlaceCase{"TurnedPastAHalf", {1, 0, 2}, 200, 1, {0, 0, 0}},
+                                           PlaceCase{"Larger", {0, -1, 2}, 0, 2.5f, {0, 0, 0}},
+                                           PlaceCase{"AllAtOnceUnderAMovedObject", {1, 0, 1}, -35, 1.6f, {-1.5f, 0.5f, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TintCase {
+    const char* name;
+    float share;  // the vertex colour's alpha
+};
+
+class CopyTint : public Instanced, public ::testing::WithParamInterface<TintCase> {};
+
+// The vertex colour's alpha is the share of the copy's tint it takes; the copy is opaque whatever it is.
+TEST_P(CopyTint, AVertexTakesItsShareOfTheTint) {
+    const float share = GetParam().share;
+    const glm::vec3 vertex(0.8f, 0.6f, 0.4f), tint(0.25f, 1.0f, 0.5f);
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    engine::RenderSettings::ambientLight = {1, 1, 1, 1};
+    auto quad = std::make_shared<Mesh>();
+    content::kit::AddFace(*quad, {{-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}}, {0, 0, 1}, glm::vec4(vertex, share));
+    MakeCopies(quad, {{glm::vec3(0.0f), 0, 1, glm::vec4(tint, 1)}});
+    Render();
+    // No sun: ambient only, at 0.85 for a face looking along the horizon.
+    const glm::vec3 expected = vertex * glm::mix(glm::vec3(1.0f), tint, share) * 0.85f;
+    EXPECT_TRUE(Near(Center(), expected)) << Text(Center());
+    EXPECT_EQ(Center().a, 255) << "opaque";
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, CopyTint,
+                         ::testing::Values(TintCase{"None", 0.0f}, TintCase{"Half", 0.5f}, TintCase{"All", 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A small wood: both kinds, several sizes and greens, close enough to fill the view.
+std::vector<content::kit::TreeSpec> SmallWood() {
+    content::kit::Rng rng{11};
+    std::vector<content::kit::TreeSpec> wood;
+    for (int i = 0; i < 14; ++i) {
+        const glm::vec3 p(rng.range(-14, 14), rng.range(-0.5f, 0.5f), rng.range(6, 40));
+        wood.push_back(content::kit::PickTree(rng, p, i % 3 == 0 ? glm::vec4(2.5f, 1.0f, 0.4f, 1) : glm::vec4(1.0f)));
+    }
+    return wood;
+}
+
+struct WoodCase {
+    const char* name;
+    bool far;  // the stand-ins rather than the full trees
+};
+
+class WoodOfCopies : public Instanced, public ::testing::WithParamInterface<WoodCase> {};
+
+// The trees as copies of one mesh per kind draw the picture the same trees merged into one mesh drew.
+TEST_P(WoodOfCopies, DrawsWhereTheMergedTreesDrew) {
+    const bool far = GetParam().far;
+    const auto wood = SmallWood();
+    auto scene = [&](bool copies) {
+        Clear();
+        MakeCamera({0, 5, -6}, {0, 3, 20}, {0, 0, 0, 1})->farClipPlane = 200;
+        MakeSun({45, 30, 0});
+        auto painted = std::make_shared<engine::Material>("Standard");
+        if (!copies) {
+            auto merged = std::make_shared<Mesh>();
+            for (const auto& t : wood) content::kit::AddTree(far ? nullptr : merged.get(), t, far ? merged.get() : nullptr);
+            MakeMesh(merged, glm::vec3(0.0f), glm::vec4(1.0f), "Standard");
+        } else {
+            for (bool evergreen : {true, false}) {
+                auto kind = std::make_shared<Mesh>();
+                content::kit::AddTreeKind(far ? nullptr : kind.get(), evergreen, far ? kind.get() : nullptr);
+                std::vector<MeshInstance> items;
+                for (const auto& t : wood)
+                    if (t.evergreen == evergreen) items.push_back(content::kit::TreeCopy(t));
+                MakeCopies(kind, items);
+            }
+        }
+        return Frame(160, 120);
+    };
+    const auto merged = scene(false);
+    const int mergedDraws = backend->stats().drawCalls;
+    const long mergedTriangles = backend->stats().triangles;
+    const auto copies = scene(true);
+    EXPECT_EQ(mergedDraws, 1);
+    EXPECT_EQ(backend->stats().drawCalls, 2) << "one draw per kind";
+    EXPECT_EQ(backend->stats().triangles, mergedTriangles) << "every tree drawn";
+    const FrameDiff d = Compare(merged, copies, 3);
+    EXPECT_GT(d.covered, 160 * 120 / 5) << "the trees fill a good part of the view";
+    EXPECT_LE(d.differing, 4) << "of " << d.covered << " covered pixels";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, WoodOfCopies,
+                         ::testing::Values(WoodCase{"FullTrees", false}, WoodCase{"StandIns", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BlockCase {
+    const char* name;
+    glm::vec3 blockAt;  // the block's copies stand around here
+    bool fog;
+    int draws;          // 0: left out
+    bool standIn;       // drawn with the stand-in
+};
+
+class Blocks : public Instanced, public ::testing::WithParamInterface<BlockCase> {};
+
+// A block of copies is left out whole, or drawn whole with the mesh its distance picks.
+TEST_P(Blocks, AreLeftOutOrSimplifiedAsAWhole) {
+    const BlockCase& c = GetParam();
+    engine::RenderSettings::fog = c.fog;
+    engine::RenderSettings::fogDensity = 0.01f;  // hides all from about 250 m
+    MakeCamera({0, 0, 0}, {0, 0, 1})->farClipPlane = 2000;
+    auto near = engine::Meshes::Box(glm::vec3(1.0f));
+    auto standIn = engine::Meshes::Quad(1, 1);
+    std::vector<MeshInstance> items;
+    for (int i = 0; i < 5; ++i) items.push_back({c.blockAt + glm::vec3(float(i) * 3 - 6, 0, float(i % 2) * 4), 0, 2, glm::vec4(1.0f)});
+    auto* r = MakeCopies(near, items);
+    r->lods.push_back({100, standIn});
+    Render();
+    EXPECT_EQ(backend->stats().drawCalls, c.draws);
+    EXPECT_EQ(backend->stats().culled, c.draws ? 0 : 1);
+    if (c.draws) {
+        const long perCopy = c.standIn ? 2 : 12;
+        EXPECT_EQ(backend->stats().triangles, perCopy * 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, Blocks,
+                         ::testing::Values(BlockCase{"InViewNear", {0, 0, 20}, false, 1, false},
+                                           BlockCase{"InViewPastTheStandInDistance", {0, 0, 150}, false, 1, true},
+                                           BlockCase{"BehindTheCamera", {0, 0, -30}, false, 0, false},
+                                           BlockCase{"OffToTheSide", {200, 0, 5}, false, 0, false},
+                                           BlockCase{"LostInTheFog", {0, 0, 300}, true, 0, false},
+                                           BlockCase{"FarWithoutFog", {0, 0, 300}, false, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BoxCase {
+    const char* name;
+    std::vector<MeshInstance> items;
+    glm::vec3 lo, hi;
+};
+
+class CopiesBox : public ::testing::TestWithParam<BoxCase> {};
+
+// The box a block is culled and simplified by holds every copy as it is turned, sized and placed
+// (the mesh's box: x 0.5 to 2.5, y -0.5 to 0.7, z -0.3 to 0.3).
+TEST_P(CopiesBox, HoldsEveryCopy) {
+    const BoxCase& c = GetParam();
+    const engine::Bounds mesh{{1.5f, 0.1f, 0.0f}, {1.0f, 0.6f, 0.3f}};
+    const engine::Bounds b = engine::InstancesBounds(mesh, c.items);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(b.min()[k], c.lo[k], 1e-4f) << "axis " << k;
+        EXPECT_NEAR(b.max()[k], c.hi[k], 1e-4f) << "axis " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, CopiesBox,
+    ::testing::Values(BoxCase{"None", {}, {0, 0, 0}, {0, 0, 0}},
+                      BoxCase{"AsItIs", {{{0, 0, 0}, 0, 1, glm::vec4(1.0f)}}, {0.5f, -0.5f, -0.3f}, {2.5f, 0.7f, 0.3f}},
+                      // A quarter turn takes +x to -z, as a rotation of the object about its up axis does.
+                      BoxCase{"TurnedSizedAndMoved",
+                              {{{10, 0, 0}, glm::half_pi<float>(), 2, glm::vec4(1.0f)}},
+                              {9.4f, -1.0f, -5.0f},
+                              {10.6f, 1.4f, -1.0f}},
+                      BoxCase{"TwoCopies",
+                              {{{0, 0, 0}, 0, 1, glm::vec4(1.0f)}, {{-10, 3, 4}, glm::pi<float>(), 1, glm::vec4(1.0f)}},
+                              {-12.5f, -0.5f, -0.3f},
+                              {2.5f, 3.7f, 4.3f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Copies changed after their first draw are drawn where they are now; a block without copies draws nothing.
+TEST_F(Instanced, MovedCopiesAreDrawnAnewAndNoCopiesDrawNothing) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    engine::RenderSettings::ambientLight = {1, 1, 1, 1};
+    auto* r = MakeCopies(engine::Meshes::Box(glm::vec3(2.0f)), {{{-3, 0, 0}, 0, 1, glm::vec4(1.0f)}});
+    Render();
+    const auto lit = [&](int x) { return Pixel(x, height() / 2).r > 100; };
+    EXPECT_TRUE(lit(width() / 4) || lit(width() / 4 + 2)) << "on the left";
+    EXPECT_FALSE(lit(3 * width() / 4));
+    r->instances->items[0].position = {3, 0, 0};
+    r->instances->Touch();
+    Render();
+    EXPECT_FALSE(lit(width() / 4));
+    EXPECT_TRUE(lit(3 * width() / 4) || lit(3 * width() / 4 - 2)) << "on the right";
+    r->instances->items.clear();
+    r->instances->Touch();
+    Render();
+    EXPECT_EQ(backend->stats().drawCalls, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace render_test
