@@ -1,8 +1,15 @@
 #include "engine/render/instanced_mesh.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace engine {
+
+std::uint64_t MeshInstances::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 
 RR_REGISTER(InstancedMeshRenderer) {}
 

@@ -29,11 +29,13 @@ struct MeshInstance {
 class MeshInstances {
 public:
     std::vector<MeshInstance> items;
-    void Touch() { ++version_; }
+    // Versions are unique across all sets of copies, as meshes' are.
+    void Touch() { version_ = NextVersion(); }
     std::uint64_t version() const { return version_; }
 
 private:
-    std::uint64_t version_ = 1;
+    static std::uint64_t NextVersion();
+    std::uint64_t version_ = NextVersion();
 };
 
 // The box around every copy of a mesh whose own box is `mesh`, in the copies' space (empty, at

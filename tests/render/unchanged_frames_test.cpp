@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/render/backend.h"
+#include "engine/render/instanced_mesh.h"
 #include "engine/time/time.h"
 #include "render_test_support.h"
 
@@ -129,6 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
         SceneChangeCase{"FogOn", [](auto&, auto&) { engine::RenderSettings::fog = true; }},
         SceneChangeCase{"SunDimmed", [](auto&, auto&) { engine::Light::sun()->intensity = 0.5f; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnchangedFrames, CopiesOfAMeshMovedAreDrawnAgain) {
+    engine::GameObject* go = engine::GameObject::Create("Wood");
+    auto* wood = go->AddComponent<engine::InstancedMeshRenderer>();
+    wood->mesh = engine::Meshes::Box();
+    wood->material = std::make_shared<engine::Material>("Standard");
+    wood->instances = std::make_shared<engine::MeshInstances>();
+    wood->instances->items = {{{-1, 0, 4}}, {{1, 0, 4}}};
+    ASSERT_TRUE(Drawn());
+    ASSERT_FALSE(Drawn()) << "a still wood is shown";
+    wood->instances->items[0].position.y = 0.5f;
+    wood->instances->Touch();
+    EXPECT_TRUE(Drawn()) << "a copy moved";
+    EXPECT_FALSE(Drawn());
+}
 
 TEST_F(UnchangedFrames, AShaderThatReadsTheClockDrawsWhileTimeRuns) {
     engine::Graphics::RegisterShader("Test/Clock", R"(#version 300 es

@@ -2,6 +2,7 @@
 
 #include "engine/render/components.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/instanced_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quality_settings.h"
@@ -100,6 +101,17 @@ bool FrameSignature::AddRenderer(const Renderer& r) {
         mesh(mr->mesh.get());
         value(mr->lods.size());
         for (const MeshRenderer::Lod& l : mr->lods) {
+            value(l.distance);
+            mesh(l.mesh.get());
+        }
+        return true;
+    }
+    if (const auto* ir = dynamic_cast<const InstancedMeshRenderer*>(&r)) {
+        mesh(ir->mesh.get());
+        value(ir->instances.get());
+        if (ir->instances) value(ir->instances->version());
+        value(ir->lods.size());
+        for (const MeshRenderer::Lod& l : ir->lods) {
             value(l.distance);
             mesh(l.mesh.get());
         }
