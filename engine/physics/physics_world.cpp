@@ -713,7 +713,8 @@ void PhysicsWorld::Step(float dt) {
             bs->contactAngularVelocity = bs->rb->angularVelocity_;
         }
     }
-    world_->stepSimulation(dt, 0, dt);
+    if (onlyKinematic()) collideOnly(dt);
+    else world_->stepSimulation(dt, 0, dt);
     for (auto& bs : bodies_) {
         if (bs->mode == BodyMode::Dynamic) writeBack(*bs);
         else if (bs->mode == BodyMode::Kinematic) {
@@ -722,6 +723,36 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     collectAndDeliver();
+}
+
+bool PhysicsWorld::onlyKinematic() const {
+    if (world_->getNumConstraints() > 0) return false;
+    const auto& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (!body->isKinematicObject() || body->getActivationState() != DISABLE_DEACTIVATION || body->getMotionState())
+            return false;
+    }
+    return true;
+}
+
+// Bullet's step for a world whose rigid bodies are all kinematic and never sleep, with no
+// constraints, actions or motion states: nothing is integrated or solved, so the step is the
+// kinematic velocities (worked out from the last two poses) and collision detection. Islands
+// and the solver would find no body to move and change no object's state; skipping them gives
+// the same contacts, pairs and velocities as stepSimulation.
+void PhysicsWorld::collideOnly(float dt) {
+    auto& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* body = moving[i];
+        body->saveKinematicState(dt);
+        body->setHitFraction(1.0f);
+    }
+    btDispatcherInfo& info = world_->getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    info.m_debugDraw = world_->getDebugDrawer();
+    world_->performDiscreteCollisionDetection();
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) const {

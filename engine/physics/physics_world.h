@@ -171,6 +171,8 @@ private:
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     glm::vec3 pointVelocity(const Collider* c, const glm::vec3& point) const;
     void collectAndDeliver();
+    bool onlyKinematic() const;  // no body for Bullet to integrate or solve
+    void collideOnly(float dt);
 };
 
 btTransform ToBt(const glm::vec3& p, const glm::quat& q);
