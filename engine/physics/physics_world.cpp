@@ -742,12 +742,15 @@ bool PhysicsWorld::onlyKinematic() const {
 // and the solver would find no body to move and change no object's state; skipping them gives
 // the same contacts, pairs and velocities as stepSimulation.
 void PhysicsWorld::collideOnly(float dt) {
-    auto& moving = world_->getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        btRigidBody* body = moving[i];
-        body->saveKinematicState(dt);
-        body->setHitFraction(1.0f);
+    // Kinematic bodies have no mass, so Bullet files them as static objects too: they are not
+    // on its list of moving bodies, but every rigid body in the world is one of ours.
+    for (auto& bs : bodies_) {
+        btRigidBody* body = bs->body.get();
+        if (bs->inWorld && body && body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(dt);
     }
+    auto& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) moving[i]->setHitFraction(1.0f);
     btDispatcherInfo& info = world_->getDispatchInfo();
     info.m_timeStep = dt;
     info.m_stepCount = 0;
