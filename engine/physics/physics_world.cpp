@@ -744,10 +744,14 @@ bool PhysicsWorld::onlyKinematic() const {
 void PhysicsWorld::collideOnly(float dt) {
     // Kinematic bodies have no mass, so Bullet files them as static objects too: they are not
     // on its list of moving bodies, but every rigid body in the world is one of ours.
+    // A rail-bound body's Bullet velocity is read only by the solver, and a full step works it
+    // out again from the pose kept here; a kinematic one's is handed back to game code.
     for (auto& bs : bodies_) {
         btRigidBody* body = bs->body.get();
-        if (bs->inWorld && body && body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
-            body->saveKinematicState(dt);
+        if (!bs->inWorld || !body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (bs->mode == BodyMode::RailBound) body->setInterpolationWorldTransform(body->getWorldTransform());
+        else body->saveKinematicState(dt);
     }
     auto& moving = world_->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) moving[i]->setHitFraction(1.0f);

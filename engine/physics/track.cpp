@@ -67,11 +67,14 @@ glm::vec3 TrackSegment::curveTangent(float t) const {
     return (6 * t2 - 6 * t) * start + (3 * t2 - 4 * t + 1) * m0 + (-6 * t2 + 6 * t) * end + (3 * t2 - 2 * t) * m1;
 }
 
-TrackPose TrackSegment::PoseAt(float d) const {
+// The point at distance d and the direction of travel there, before they are made a frame.
+void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) const {
     switch (shape) {
         case TrackShape::Straight: {
             const glm::vec3 dir = SafeNormal(end - start, SafeNormal(startDirection, {0, 0, 1}));
-            return Frame(start + dir * d, dir);
+            position = start + dir * d;
+            direction = dir;
+            return;
         }
         case TrackShape::Arc: {
             const glm::vec3 d0 = SafeNormal({startDirection.x, 0.0f, startDirection.z}, {0, 0, 1});
@@ -83,24 +86,46 @@ TrackPose TrackSegment::PoseAt(float d) const {
             const float heading = heading0 + k * along / r;
             const glm::vec3 p = centre - k * r * LevelRight(heading);
             const glm::vec3 f = LevelForward(heading);
-            return Frame(p + f * (d - along), f);
+            position = p + f * (d - along);
+            direction = f;
+            return;
         }
         case TrackShape::Curve: {
-            if (samples_.size() < 2) return Frame(start, startDirection);
-            if (d <= 0) return Frame(start + SafeNormal(curveTangent(0), startDirection) * d, curveTangent(0));
+            if (samples_.size() < 2) break;
+            if (d <= 0) {
+                position = start + SafeNormal(curveTangent(0), startDirection) * d;
+                direction = curveTangent(0);
+                return;
+            }
             if (d >= length_) {
                 const glm::vec3 f = SafeNormal(curveTangent(1), endDirection);
-                return Frame(samples_.back() + f * (d - length_), f);
+                position = samples_.back() + f * (d - length_);
+                direction = f;
+                return;
             }
             const auto it = std::upper_bound(sampleDistance_.begin(), sampleDistance_.end(), d);
             const size_t k = std::min(size_t(it - sampleDistance_.begin()), samples_.size() - 1) - 1;
             const float span = sampleDistance_[k + 1] - sampleDistance_[k];
             const float frac = span > 0 ? (d - sampleDistance_[k]) / span : 0.0f;
-            const glm::vec3 p = glm::mix(samples_[k], samples_[k + 1], frac);
-            return Frame(p, curveTangent((float(k) + frac) / kCurveSamples));
+            position = glm::mix(samples_[k], samples_[k + 1], frac);
+            direction = curveTangent((float(k) + frac) / kCurveSamples);
+            return;
         }
     }
-    return Frame(start, startDirection);
+    position = start;
+    direction = startDirection;
+}
+
+TrackPose TrackSegment::PoseAt(float d) const {
+    glm::vec3 position, direction;
+    pointAt(d, position, direction);
+    return Frame(position, direction);
+}
+
+glm::vec3 TrackSegment::ForwardAt(float d) const {
+    glm::vec3 position, direction;
+    pointAt(d, position, direction);
+    return SafeNormal(direction, {0, 0, 1});  // as PoseAt's forward
 }
 
 bool TrackSegment::IsOpen() const {

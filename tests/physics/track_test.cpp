@@ -15,6 +15,30 @@ class TrackTest : public PhysicsTest {};
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) { return glm::length(a - b) < tol; }
 
+// The train's momentum uses the direction alone; it must be the pose's own, to the bit, on every
+// kind of segment, before its start, along it and past its end.
+TEST_F(TrackTest, ForwardAtIsThePosesForwardExactly) {
+    TrackGraph* g = Track();
+    TrackSegment* segments[] = {
+        g->AddStraight("S", {0, 0, 0}, {0, 3, 40}),
+        g->AddStraight("Zero", {1, 0, 1}, {1, 0, 1}),
+        g->AddArc("R", {0, 0, 0}, {0.3f, 0, 1}, 10, 90),
+        g->AddArc("L", {0, 0, 0}, {0, 0, 1}, 25, -135),
+        g->AddCurve("C", {0, 0, 0}, {0, 0, 1}, {10, 2, 30}, {1, 0, 0}),
+    };
+    for (TrackSegment* s : segments) {
+        SCOPED_TRACE(s->gameObject()->name);
+        for (float f : {-0.5f, -0.01f, 0.0f, 0.013f, 0.25f, 0.5f, 0.77f, 1.0f, 1.2f}) {
+            const float d = s->length() > 0 ? f * s->length() : f * 10;
+            const glm::vec3 want = s->PoseAt(d).forward;
+            const glm::vec3 got = s->ForwardAt(d);
+            EXPECT_EQ(got.x, want.x) << d;
+            EXPECT_EQ(got.y, want.y) << d;
+            EXPECT_EQ(got.z, want.z) << d;
+        }
+    }
+}
+
 TEST_F(TrackTest, SegmentsEndWhereTheirShapeSays) {
     TrackGraph* g = Track();
     struct Case {
