@@ -79,12 +79,31 @@ void RectTransform::syncSelf() const {
     }
 }
 
+namespace {
+unsigned g_walk = 0;       // the current SyncWalk's number
+int g_walkDepth = 0;       // SyncWalks alive
+}  // namespace
+
+RectTransform::SyncWalk::SyncWalk() {
+    if (g_walkDepth++ == 0 && ++g_walk == 0) g_walk = 1;
+}
+
+RectTransform::SyncWalk::~SyncWalk() { --g_walkDepth; }
+
+void RectTransform::syncChain(Transform* t) {
+    if (!t) return;
+    auto* rt = t->gameObject()->GetComponent<RectTransform>();
+    // Synced in this walk: so are all above it.
+    if (rt && g_walkDepth > 0 && rt->walkSynced_ == g_walk) return;
+    syncChain(t->parent());
+    if (!rt) return;
+    rt->syncSelf();
+    if (g_walkDepth > 0) rt->walkSynced_ = g_walk;
+}
+
 void RectTransform::Sync() const {
     // Root first, so each step sees its parent in place.
-    std::vector<const RectTransform*> chain;
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) chain.push_back(rt);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->syncSelf();
+    syncChain(transform());
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -173,6 +173,7 @@ std::vector<Canvas*> UI::RootCanvases() {
 }
 
 GameObject* UI::Raycast(glm::vec2 p) {
+    const RectTransform::SyncWalk walk;
     for (Canvas* c : RootCanvases()) {
         GameObject* top = nullptr;
         ForEachInDrawOrder(c, [&](const Visit& v) {
@@ -184,6 +185,7 @@ GameObject* UI::Raycast(glm::vec2 p) {
 }
 
 std::vector<GameObject*> UI::RaycastAll(glm::vec2 p) {
+    const RectTransform::SyncWalk walk;
     std::vector<GameObject*> out;
     for (Canvas* c : RootCanvases()) {
         std::vector<GameObject*> inCanvas;
