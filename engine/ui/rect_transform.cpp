@@ -30,16 +30,18 @@ UIRect RectTransform::parentRect() const {
     return {};
 }
 
-UIRect RectTransform::rect() const {
-    glm::vec2 size;
-    if (Canvas* c = rootCanvasOn(gameObject())) {
-        size = c->size();
-    } else {
-        UIRect parent = parentRect();
-        size = parent.size() * (anchorMax - anchorMin) + sizeDelta;
-    }
+UIRect RectTransform::rectOfSize(glm::vec2 size) const {
     glm::vec2 min = -size * pivot;
     return {min.x, min.y, size.x, size.y};
+}
+
+UIRect RectTransform::rectIn(const UIRect& parent) const {
+    return rectOfSize(parent.size() * (anchorMax - anchorMin) + sizeDelta);
+}
+
+UIRect RectTransform::rect() const {
+    if (Canvas* c = rootCanvasOn(gameObject())) return rectOfSize(c->size());
+    return rectIn(parentRect());
 }
 
 glm::vec2 RectTransform::anchorReference(const UIRect& parent) const {
@@ -47,14 +49,17 @@ glm::vec2 RectTransform::anchorReference(const UIRect& parent) const {
     return parent.min() + parent.size() * a;
 }
 
-void RectTransform::syncSelf() const {
+void RectTransform::syncSelf() const { syncSelfIn(nullptr); }
+
+UIRect RectTransform::syncSelfIn(const UIRect* parent) const {
     if (Canvas* c = rootCanvasOn(gameObject())) {
         c->applyScreen();
         synced_ = false;  // should it stop being a root, its anchors take over afresh
-        return;
+        return rectOfSize(c->size());
     }
     Transform* t = transform();
-    glm::vec2 ref = anchorReference(parentRect());
+    const UIRect within = parent ? *parent : parentRect();
+    glm::vec2 ref = anchorReference(within);
     glm::vec3 lp = t->localPosition();
     glm::vec2 local(lp);
     auto write = [&] {
@@ -77,6 +82,7 @@ void RectTransform::syncSelf() const {
     } else if (ref != lastReference_) {
         write();  // the parent changed size (a new screen size): keep the offset from the anchors
     }
+    return rectIn(within);
 }
 
 namespace {

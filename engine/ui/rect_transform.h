@@ -78,7 +78,11 @@ private:
     static void syncChain(Transform* t);  // ancestors first
     // Own step only; the caller has synced the parents (a top-down pass).
     void syncSelf() const;
+    // The same, given the parent's rectangle (null: look it up); returns this one's, as rect().
+    UIRect syncSelfIn(const UIRect* parent) const;
     UIRect parentRect() const;
+    UIRect rectIn(const UIRect& parent) const;  // not a root canvas
+    UIRect rectOfSize(glm::vec2 size) const;
     glm::vec2 anchorReference(const UIRect& parent) const;
 
     mutable bool synced_ = false;

@@ -135,12 +135,40 @@ void UI::canvasDisabled(Canvas* c) {
     std::erase_if(S().canvases, [c](const CanvasEntry& e) { return e.get() == c || !e.get(); });
 }
 
+// The layout pass: the objects visit() reaches, in its order, each rectangle synced with its
+// parent's rectangle handed down (an object without one gives its children an empty one, as
+// RectTransform::parentRect does) instead of worked out again up the tree for every object.
+void UI::syncDown(GameObject* go, const UIRect& parent) {
+    if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
+    UIRect own;
+    if (auto* rt = go->GetComponent<RectTransform>()) own = rt->syncSelfIn(&parent);
+    const auto& children = go->transform()->children();
+    if (children.empty()) return;
+    WalkScratch& scratch = Scratch();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
+    kids.clear();
+    for (Transform* t : children) kids.emplace_back(t->gameObject());
+    struct Deeper {
+        WalkScratch& s;
+        std::vector<Handle<GameObject>>& kids;
+        ~Deeper() {
+            --s.depth;
+            kids.clear();
+        }
+    } deeper{scratch, kids};
+    ++scratch.depth;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (GameObject* k = kids[i].get()) syncDown(k, own);
+}
+
 void UI::syncTree(Canvas* root) {
     if (!root || !root->isActiveAndEnabled()) return;
     if (!root->GetComponent<RectTransform>()) root->applyScreen();
-    visit(root->gameObject(), 1, true, [](const Visit& v) {
-        if (auto* rt = v.object->GetComponent<RectTransform>()) rt->syncSelf();
-    });
+    GameObject* top = root->gameObject();
+    const Transform* above = top->transform()->parent();
+    const RectTransform* aboveRect = above ? above->gameObject()->GetComponent<RectTransform>() : nullptr;
+    syncDown(top, aboveRect ? aboveRect->rect() : UIRect{});
 }
 
 void UI::UpdateLayout() {
