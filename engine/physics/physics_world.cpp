@@ -696,10 +696,18 @@ void PhysicsWorld::writeBack(BodyState& bs) {
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
-    // Trains first: they write their bodies' transforms, which Sync then hands to Bullet.
-    std::vector<Handle<RailTrain>> trains(trains_.begin(), trains_.end());
+    // Trains first: they write their bodies' transforms, which Sync then hands to Bullet. By
+    // handle, as a train may go while another steps (the list is kept between steps; a step
+    // inside a step makes its own).
+    std::vector<Handle<RailTrain>> own;
+    std::vector<Handle<RailTrain>>& trains = trainsBusy_ ? own : trainScratch_;
+    const bool outer = !trainsBusy_;
+    trainsBusy_ = true;
+    trains.assign(trains_.begin(), trains_.end());
     for (auto& h : trains)
         if (RailTrain* t = h.get()) t->StepRail(dt, gravity);
+    trains.clear();
+    if (outer) trainsBusy_ = false;
     stepping_ = true;
     Sync();
     stepping_ = false;

@@ -120,6 +120,37 @@ bool hits(const UI::Visit& v, glm::vec2 p) {
     return hit;
 }
 
+// A hit test's walk: visit()'s objects, order and group rules, reading the child lists in place
+// (hit tests only sync rectangles, which re-parents, creates or destroys nothing).
+void hitDown(GameObject* go, bool blocks, glm::vec2 p, GameObject*& top, std::vector<GameObject*>* all) {
+    if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
+    bool ownBlocks = true, fresh = false;
+    for (const auto& c : go->components()) {
+        auto* g = detail::ComponentAs<CanvasGroup>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        fresh = fresh || g->ignoreParentGroups;
+        ownBlocks = ownBlocks && g->blocksRaycasts;
+    }
+    if (fresh) blocks = true;
+    blocks = blocks && ownBlocks;
+    if (hits({go, 1, blocks}, p)) {
+        top = go;
+        if (all) all->push_back(go);
+    }
+    const auto& children = go->transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) hitDown(children[i]->gameObject(), blocks, p, top, all);
+}
+
+// The topmost object hit on one root canvas (and, with `all`, every one, bottom first).
+GameObject* hitCanvas(Canvas* root, glm::vec2 p, std::vector<GameObject*>* all) {
+    GameObject* top = nullptr;
+    if (!root || !root->isActiveAndEnabled()) return top;
+    const Transform* parent = root->transform()->parent();
+    const CanvasGroup::Effect above = CanvasGroup::On(parent ? parent->gameObject() : nullptr);
+    hitDown(root->gameObject(), above.blocksRaycasts, p, top, all);
+    return top;
+}
+
 }  // namespace
 
 void UI::canvasEnabled(Canvas* c) {
@@ -202,13 +233,8 @@ std::vector<Canvas*> UI::RootCanvases() {
 
 GameObject* UI::Raycast(glm::vec2 p) {
     const RectTransform::SyncWalk walk;
-    for (Canvas* c : RootCanvases()) {
-        GameObject* top = nullptr;
-        ForEachInDrawOrder(c, [&](const Visit& v) {
-            if (hits(v, p)) top = v.object;
-        });
-        if (top) return top;
-    }
+    for (Canvas* c : RootCanvases())
+        if (GameObject* top = hitCanvas(c, p, nullptr)) return top;
     return nullptr;
 }
 
@@ -217,9 +243,7 @@ std::vector<GameObject*> UI::RaycastAll(glm::vec2 p) {
     std::vector<GameObject*> out;
     for (Canvas* c : RootCanvases()) {
         std::vector<GameObject*> inCanvas;
-        ForEachInDrawOrder(c, [&](const Visit& v) {
-            if (hits(v, p)) inCanvas.push_back(v.object);
-        });
+        hitCanvas(c, p, &inCanvas);
         out.insert(out.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return out;
