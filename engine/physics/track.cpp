@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -67,6 +68,22 @@ glm::vec3 TrackSegment::curveTangent(float t) const {
     return (6 * t2 - 6 * t) * start + (3 * t2 - 4 * t + 1) * m0 + (-6 * t2 + 6 * t) * end + (3 * t2 - 2 * t) * m1;
 }
 
+// An arc's start heading, radius, turn sign and centre, worked out again only when a field
+// they come from has changed (compared bit for bit, so the figures are exactly those of a fresh
+// computation).
+const TrackSegment::ArcFrame& TrackSegment::arcFrame() const {
+    const float key[8] = {start.x, start.y, start.z, startDirection.x, startDirection.y, startDirection.z, radius, angle};
+    if (arc_.valid && std::memcmp(key, arc_.key, sizeof key) == 0) return arc_;
+    std::memcpy(arc_.key, key, sizeof key);
+    const glm::vec3 d0 = SafeNormal({startDirection.x, 0.0f, startDirection.z}, {0, 0, 1});
+    arc_.heading0 = std::atan2(d0.x, d0.z);
+    arc_.r = std::max(std::abs(radius), 1e-3f);
+    arc_.k = angle >= 0 ? 1.0f : -1.0f;
+    arc_.centre = start + arc_.k * arc_.r * LevelRight(arc_.heading0);
+    arc_.valid = true;
+    return arc_;
+}
+
 // The point at distance d and the direction of travel there, before they are made a frame.
 void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) const {
     switch (shape) {
@@ -77,11 +94,9 @@ void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) c
             return;
         }
         case TrackShape::Arc: {
-            const glm::vec3 d0 = SafeNormal({startDirection.x, 0.0f, startDirection.z}, {0, 0, 1});
-            const float heading0 = std::atan2(d0.x, d0.z);
-            const float r = std::max(std::abs(radius), 1e-3f);
-            const float k = angle >= 0 ? 1.0f : -1.0f;
-            const glm::vec3 centre = start + k * r * LevelRight(heading0);
+            const ArcFrame& a = arcFrame();
+            const float heading0 = a.heading0, r = a.r, k = a.k;
+            const glm::vec3 centre = a.centre;
             const float along = std::clamp(d, 0.0f, length_);
             const float heading = heading0 + k * along / r;
             const glm::vec3 p = centre - k * r * LevelRight(heading);

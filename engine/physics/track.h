@@ -59,6 +59,14 @@ private:
     std::vector<float> sampleDistance_;
     glm::vec3 curvePoint(float t) const;
     void pointAt(float distance, glm::vec3& position, glm::vec3& direction) const;
+    struct ArcFrame {
+        float key[8] = {};  // start, startDirection, radius, angle it was made from
+        bool valid = false;
+        float heading0 = 0, r = 0, k = 0;
+        glm::vec3 centre{0.0f};
+    };
+    mutable ArcFrame arc_;  // not for use from several threads at once
+    const ArcFrame& arcFrame() const;
     glm::vec3 curveTangent(float t) const;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -35,6 +36,38 @@ TEST_F(TrackTest, ForwardAtIsThePosesForwardExactly) {
             EXPECT_EQ(got.x, want.x) << d;
             EXPECT_EQ(got.y, want.y) << d;
             EXPECT_EQ(got.z, want.z) << d;
+        }
+    }
+}
+
+// An arc keeps its start heading and centre between queries; a field written since must show at
+// the next one, exactly as on an arc made with that field.
+TEST_F(TrackTest, ArcFieldsWrittenAfterAQueryTakeEffect) {
+    struct Case {
+        const char* name;
+        void (*edit)(TrackSegment&);
+    };
+    const Case cases[] = {
+        {"start", [](TrackSegment& s) { s.start = {4, 1, -2}; }},
+        {"direction", [](TrackSegment& s) { s.startDirection = {1, 0, 0.2f}; }},
+        {"direction's zero sign", [](TrackSegment& s) { s.startDirection = {-0.0f, 0, -1}; }},
+        {"radius", [](TrackSegment& s) { s.radius = 37; }},
+        {"turn", [](TrackSegment& s) { s.angle = -s.angle; }},
+    };
+    TrackGraph* g = Track();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackSegment* used = g->AddArc("Used", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
+        TrackSegment* fresh = g->AddArc("Fresh", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
+        (void)used->PoseAt(5);
+        c.edit(*used);
+        c.edit(*fresh);
+        used->Rebuild();
+        fresh->Rebuild();
+        for (float d : {0.0f, 3.0f, 11.5f, 40.0f}) {
+            const TrackPose a = used->PoseAt(d), b = fresh->PoseAt(d);
+            EXPECT_EQ(std::memcmp(&a.position, &b.position, sizeof a.position), 0) << d;
+            EXPECT_EQ(std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation), 0) << d;
         }
     }
 }
