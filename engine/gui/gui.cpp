@@ -64,6 +64,7 @@ struct State {
     int pictureWidth = 0, pictureHeight = 0;
     bool drawPicture = true;
     bool frameOpen = false;     // the immediate-mode frame of this pass has begun
+    bool fontsBuilt = false;    // the glyph atlas: made for the first frame or picture
     bool activeAtEnd = false;   // an item was active when the last frame that began ended
 };
 
@@ -149,12 +150,15 @@ void closeRowsDownTo(size_t base) {
     }
 }
 
+void ensureFonts();
+
 // The immediate-mode frame of this pass: at the pass's start when its picture is drawn; when
 // nobody looks, at the first widget, so a pass in which no behaviour draws any costs nothing.
 void startFrame() {
     State& s = S();
     s.frameOpen = true;
     ImGui::SetCurrentContext(s.context);
+    ensureFonts();
     ImGuiIO& io = ImGui::GetIO();
     float w = float(std::max(0, Screen::width())), h = float(std::max(0, Screen::height()));
     io.DisplaySize = ImVec2(w, h);
@@ -272,6 +276,15 @@ void buildFonts(ImGuiIO& io) {
     io.Fonts->ClearInputData();
 }
 
+// The atlas takes a while to rasterize: a run that never draws a widget nor a picture skips it.
+void ensureFonts() {
+    State& s = S();
+    if (s.fontsBuilt || !s.context) return;
+    s.fontsBuilt = true;
+    ImGui::SetCurrentContext(s.context);
+    buildFonts(ImGui::GetIO());
+}
+
 void fillOverlay(DrawList2D& out, int width, int height) {
     const State& s = S();
     glm::vec2 scale(1.0f);
@@ -300,7 +313,7 @@ void GUI::Install() {
     style.WindowPadding = ImVec2(0, 0);
     style.WindowBorderSize = 0;
     style.WindowRounding = 0;
-    buildFonts(io);
+    s.fontsBuilt = false;
 
     World::Get().AddHook(FrameHook::GuiBegin, beginPass);
     World::Get().AddHook(FrameHook::GuiEnd, endPass);
@@ -310,7 +323,11 @@ void GUI::Install() {
 
 bool GUI::installed() { return S().installed; }
 
-void GUI::SetDrawPicture(bool on) { S().drawPicture = on; }
+void GUI::SetDrawPicture(bool on) {
+    S().drawPicture = on;
+    // A drawn picture needs the glyphs from its first frame on: made now, not in that frame.
+    if (on && S().installed) ensureFonts();
+}
 
 void GUI::BeginArea(const GUIRect& screenRect) {
     State& s = S();
