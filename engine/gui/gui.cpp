@@ -63,6 +63,9 @@ struct State {
     DrawList2D picture;
     int pictureWidth = 0, pictureHeight = 0;
     bool drawPicture = true;
+    bool frameOpen = false;     // the immediate-mode frame of this pass has begun
+    bool fontsBuilt = false;    // the glyph atlas: made for the first frame or picture
+    bool activeAtEnd = false;   // an item was active when the last frame that began ended
 };
 
 State& S() {
@@ -147,10 +150,15 @@ void closeRowsDownTo(size_t base) {
     }
 }
 
-void beginPass() {
+void ensureFonts();
+
+// The immediate-mode frame of this pass: at the pass's start when its picture is drawn; when
+// nobody looks, at the first widget, so a pass in which no behaviour draws any costs nothing.
+void startFrame() {
     State& s = S();
-    if (!s.installed || s.inPass) return;
+    s.frameOpen = true;
     ImGui::SetCurrentContext(s.context);
+    ensureFonts();
     ImGuiIO& io = ImGui::GetIO();
     float w = float(std::max(0, Screen::width())), h = float(std::max(0, Screen::height()));
     io.DisplaySize = ImVec2(w, h);
@@ -159,7 +167,15 @@ void beginPass() {
     io.MousePos = ImVec2(m.x, h - m.y);
     for (int b = 0; b < 3; ++b) io.MouseDown[b] = Input::GetMouseButton(b);
     ImGui::NewFrame();
+    // Widgets outside any area live in one invisible window over the whole screen.
+    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(w, h), ImGuiCond_Always);
+    ImGui::Begin("##gui_screen", nullptr, kWindowFlags | ImGuiWindowFlags_NoBringToFrontOnFocus);
+}
 
+void beginPass() {
+    State& s = S();
+    if (!s.installed || s.inPass) return;
     s.labels.clear();
     s.sliders.clear();
     s.areas.clear();
@@ -167,24 +183,40 @@ void beginPass() {
     s.areaCounter = 0;
     s.controlCounter = 0;
     s.unbalancedLogged = false;
-
-    // Widgets outside any area live in one invisible window over the whole screen.
-    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(w, h), ImGuiCond_Always);
-    ImGui::Begin("##gui_screen", nullptr, kWindowFlags | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    s.frameOpen = false;
     s.inPass = true;
+    if (s.drawPicture) startFrame();
+}
+
+// Inside a pass, with its frame begun.
+bool open() {
+    State& s = S();
+    if (!s.inPass) return false;
+    if (!s.frameOpen) startFrame();
+    return true;
 }
 
 void endPass() {
     State& s = S();
     if (!s.inPass) return;
+    // An item active at the end of the last frame stays so until a frame without it has run.
+    if (!s.frameOpen && s.activeAtEnd) startFrame();
+    if (!s.frameOpen) {
+        s.wantsPointer = false;
+        s.picture = {};
+        s.lastLabels.swap(s.labels);
+        s.lastSliders.swap(s.sliders);
+        s.inPass = false;
+        return;
+    }
     if (!s.areas.empty()) logUnbalanced("BeginArea without EndArea");
     while (!s.areas.empty()) GUI::EndArea();
     if (!s.rows.empty()) logUnbalanced("BeginHorizontal without EndHorizontal");
     closeRowsDownTo(0);
     ImGui::End();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    s.wantsPointer = ImGui::IsAnyItemActive() ||
+    s.activeAtEnd = ImGui::IsAnyItemActive();
+    s.wantsPointer = s.activeAtEnd ||
                      std::any_of(s.sliders.begin(), s.sliders.end(),
                                  [&](const GUISliderInfo& w) { return w.rect.Contains({mouse.x, mouse.y}); });
     if (s.drawPicture) {
@@ -199,6 +231,7 @@ void endPass() {
     }
     s.lastLabels.swap(s.labels);
     s.lastSliders.swap(s.sliders);
+    s.frameOpen = false;
     s.inPass = false;
 }
 
@@ -243,6 +276,15 @@ void buildFonts(ImGuiIO& io) {
     io.Fonts->ClearInputData();
 }
 
+// The atlas takes a while to rasterize: a run that never draws a widget nor a picture skips it.
+void ensureFonts() {
+    State& s = S();
+    if (s.fontsBuilt || !s.context) return;
+    s.fontsBuilt = true;
+    ImGui::SetCurrentContext(s.context);
+    buildFonts(ImGui::GetIO());
+}
+
 void fillOverlay(DrawList2D& out, int width, int height) {
     const State& s = S();
     glm::vec2 scale(1.0f);
@@ -271,7 +313,7 @@ void GUI::Install() {
     style.WindowPadding = ImVec2(0, 0);
     style.WindowBorderSize = 0;
     style.WindowRounding = 0;
-    buildFonts(io);
+    s.fontsBuilt = false;
 
     World::Get().AddHook(FrameHook::GuiBegin, beginPass);
     World::Get().AddHook(FrameHook::GuiEnd, endPass);
@@ -281,11 +323,15 @@ void GUI::Install() {
 
 bool GUI::installed() { return S().installed; }
 
-void GUI::SetDrawPicture(bool on) { S().drawPicture = on; }
+void GUI::SetDrawPicture(bool on) {
+    S().drawPicture = on;
+    // A drawn picture needs the glyphs from its first frame on: made now, not in that frame.
+    if (on && S().installed) ensureFonts();
+}
 
 void GUI::BeginArea(const GUIRect& screenRect) {
     State& s = S();
-    if (!s.inPass) return;
+    if (!open()) return;
     GUIRect abs = toAbsolute(screenRect);
     Area area{abs, !s.areas.empty(), s.rows.size()};
     std::string id = "##gui_area" + std::to_string(s.areaCounter++);
@@ -302,7 +348,7 @@ void GUI::BeginArea(const GUIRect& screenRect) {
 
 void GUI::EndArea() {
     State& s = S();
-    if (!s.inPass) return;
+    if (!open()) return;
     if (s.areas.empty()) {
         logUnbalanced("EndArea without BeginArea");
         return;
@@ -325,14 +371,14 @@ void GUI::Label(const GUIRect& rect, const std::string& text, int fontSize, cons
 }
 
 void GUI::Label(const GUIRect& rect, const std::string& text, const GUIStyle& style) {
-    if (!S().inPass) return;
+    if (!open()) return;
     GUIRect abs = toAbsolute(rect);
     drawText(abs, text, style);
     recordLabel(abs, text, style);
 }
 
 float GUI::HorizontalSlider(const GUIRect& rect, float value, float min, float max) {
-    if (!S().inPass) return value;
+    if (!open()) return value;
     GUIRect abs = toAbsolute(rect);
     ImGui::SetCursorScreenPos(ImVec2(abs.x, abs.y));
     return slider("##slider", value, min, max, std::max(abs.width, 1.0f));
@@ -352,7 +398,7 @@ bool GUI::WantsPointer() { return S().wantsPointer; }
 
 void GUILayout::BeginHorizontal() {
     State& s = S();
-    if (!s.inPass) return;
+    if (!open()) return;
     beforeItem();
     ImGui::BeginGroup();
     s.rows.push_back({});
@@ -360,7 +406,7 @@ void GUILayout::BeginHorizontal() {
 
 void GUILayout::EndHorizontal() {
     State& s = S();
-    if (!s.inPass) return;
+    if (!open()) return;
     if (s.rows.size() <= rowBase()) {
         logUnbalanced("EndHorizontal without BeginHorizontal");
         return;
@@ -372,7 +418,7 @@ void GUILayout::EndHorizontal() {
 void GUILayout::Label(const std::string& text, float width) { Label(text, GUIStyle{}, width); }
 
 void GUILayout::Label(const std::string& text, const GUIStyle& style, float width) {
-    if (!S().inPass) return;
+    if (!open()) return;
     beforeItem();
     float size = effectiveSize(style.fontSize);
     float wrap = width > 0 && style.wordWrap ? width : 0.0f;
@@ -385,7 +431,7 @@ void GUILayout::Label(const std::string& text, const GUIStyle& style, float widt
 }
 
 float GUILayout::HorizontalSlider(float value, float min, float max, float width) {
-    if (!S().inPass) return value;
+    if (!open()) return value;
     beforeItem();
     return slider("##slider", value, min, max, width);
 }

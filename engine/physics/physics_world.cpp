@@ -696,10 +696,18 @@ void PhysicsWorld::writeBack(BodyState& bs) {
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
-    // Trains first: they write their bodies' transforms, which Sync then hands to Bullet.
-    std::vector<Handle<RailTrain>> trains(trains_.begin(), trains_.end());
+    // Trains first: they write their bodies' transforms, which Sync then hands to Bullet. By
+    // handle, as a train may go while another steps (the list is kept between steps; a step
+    // inside a step makes its own).
+    std::vector<Handle<RailTrain>> own;
+    std::vector<Handle<RailTrain>>& trains = trainsBusy_ ? own : trainScratch_;
+    const bool outer = !trainsBusy_;
+    trainsBusy_ = true;
+    trains.assign(trains_.begin(), trains_.end());
     for (auto& h : trains)
         if (RailTrain* t = h.get()) t->StepRail(dt, gravity);
+    trains.clear();
+    if (outer) trainsBusy_ = false;
     stepping_ = true;
     Sync();
     stepping_ = false;
@@ -713,7 +721,8 @@ void PhysicsWorld::Step(float dt) {
             bs->contactAngularVelocity = bs->rb->angularVelocity_;
         }
     }
-    world_->stepSimulation(dt, 0, dt);
+    if (onlyKinematic()) collideOnly(dt);
+    else world_->stepSimulation(dt, 0, dt);
     for (auto& bs : bodies_) {
         if (bs->mode == BodyMode::Dynamic) writeBack(*bs);
         else if (bs->mode == BodyMode::Kinematic) {
@@ -722,6 +731,43 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     collectAndDeliver();
+}
+
+bool PhysicsWorld::onlyKinematic() const {
+    if (world_->getNumConstraints() > 0) return false;
+    const auto& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (!body->isKinematicObject() || body->getActivationState() != DISABLE_DEACTIVATION || body->getMotionState())
+            return false;
+    }
+    return true;
+}
+
+// Bullet's step for a world whose rigid bodies are all kinematic and never sleep, with no
+// constraints, actions or motion states: nothing is integrated or solved, so the step is the
+// kinematic velocities (worked out from the last two poses) and collision detection. Islands
+// and the solver would find no body to move and change no object's state; skipping them gives
+// the same contacts, pairs and velocities as stepSimulation.
+void PhysicsWorld::collideOnly(float dt) {
+    // Kinematic bodies have no mass, so Bullet files them as static objects too: they are not
+    // on its list of moving bodies, but every rigid body in the world is one of ours.
+    // A rail-bound body's Bullet velocity is read only by the solver, and a full step works it
+    // out again from the pose kept here; a kinematic one's is handed back to game code.
+    for (auto& bs : bodies_) {
+        btRigidBody* body = bs->body.get();
+        if (!bs->inWorld || !body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (bs->mode == BodyMode::RailBound) body->setInterpolationWorldTransform(body->getWorldTransform());
+        else body->saveKinematicState(dt);
+    }
+    auto& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) moving[i]->setHitFraction(1.0f);
+    btDispatcherInfo& info = world_->getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    info.m_debugDraw = world_->getDebugDrawer();
+    world_->performDiscreteCollisionDetection();
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) const {

@@ -149,6 +149,8 @@ private:
     std::uint64_t nextSerial_ = 1;
     std::map<PairKey, Pair> pairs_;  // touching in the last step, in a fixed order
     std::vector<RailTrain*> trains_;
+    std::vector<Handle<RailTrain>> trainScratch_;  // the trains of the step in progress
+    bool trainsBusy_ = false;
     // Shapes replaced since the last sync: a compound may point at them until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> graveyardMeshes_;
@@ -171,6 +173,8 @@ private:
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     glm::vec3 pointVelocity(const Collider* c, const glm::vec3& point) const;
     void collectAndDeliver();
+    bool onlyKinematic() const;  // no body for Bullet to integrate or solve
+    void collideOnly(float dt);
 };
 
 btTransform ToBt(const glm::vec3& p, const glm::quat& q);

@@ -157,18 +157,21 @@ void RailTrain::Derail() {
     }
 }
 
-TrackPose RailTrain::poseAt(double d) const {
-    if (path_.empty()) return {};
+const TrackSegment* RailTrain::segmentAt(double d, float& local) const {
+    if (path_.empty()) return nullptr;
     if (d < path_.front().start) {
-        const TrackSegment* s = path_.front().segment.get();
-        return s ? s->PoseAt(float(d - path_.front().start)) : TrackPose{};
+        local = float(d - path_.front().start);
+        return path_.front().segment.get();
     }
     for (size_t i = path_.size(); i-- > 0;) {
         const Piece& p = path_[i];
         if (d < p.start) continue;
         const TrackSegment* s = p.segment.get();
-        if (!s) return {};
-        if (d < p.start + s->length() || i + 1 < path_.size()) return s->PoseAt(float(d - p.start));
+        if (!s) return nullptr;
+        if (d < p.start + s->length() || i + 1 < path_.size()) {
+            local = float(d - p.start);
+            return s;
+        }
         // Ahead of the leading wheel: on the branch open now, not yet chosen.
         double base = p.start;
         for (int guard = 0; guard < 16; ++guard) {
@@ -178,9 +181,22 @@ TrackPose RailTrain::poseAt(double d) const {
             base += s->length();
             s = nxt;
         }
-        return s->PoseAt(float(d - base));
+        local = float(d - base);
+        return s;
     }
-    return {};
+    return nullptr;
+}
+
+TrackPose RailTrain::poseAt(double d) const {
+    float local = 0;
+    const TrackSegment* s = segmentAt(d, local);
+    return s ? s->PoseAt(local) : TrackPose{};
+}
+
+glm::vec3 RailTrain::forwardAt(double d) const {
+    float local = 0;
+    const TrackSegment* s = segmentAt(d, local);
+    return s ? s->ForwardAt(local) : TrackPose{}.forward;
 }
 
 bool RailTrain::advancePath() {
@@ -233,7 +249,7 @@ void RailTrain::StepRail(float dt, const glm::vec3& gravity) {
     for (Member& m : members_) {
         Rigidbody* rb = m.rb.get();
         if (!rb) continue;
-        const glm::vec3 forward = poseAt(position_ + m.along).forward;
+        const glm::vec3 forward = forwardAt(position_ + m.along);
         const float mass = std::max(rb->mass, 1e-6f);
         const glm::vec3 moments = m.inertiaPerMass * mass;
         const Rigidbody::VelocityChange dv = rb->PendingVelocityChange(dt, rb->useGravity ? gravity : glm::vec3(0.0f), moments);

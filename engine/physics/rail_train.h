@@ -97,6 +97,9 @@ private:
     void claimBodies(bool claim);
     bool advancePath();
     TrackPose poseAt(double pathDistance) const;
+    glm::vec3 forwardAt(double pathDistance) const;  // poseAt(pathDistance).forward
+    // The segment under a path distance and the distance along it.
+    const TrackSegment* segmentAt(double pathDistance, float& local) const;
     void placeBodies(float dt);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -67,40 +68,79 @@ glm::vec3 TrackSegment::curveTangent(float t) const {
     return (6 * t2 - 6 * t) * start + (3 * t2 - 4 * t + 1) * m0 + (-6 * t2 + 6 * t) * end + (3 * t2 - 2 * t) * m1;
 }
 
-TrackPose TrackSegment::PoseAt(float d) const {
+// An arc's start heading, radius, turn sign and centre, worked out again only when a field
+// they come from has changed (compared bit for bit, so the figures are exactly those of a fresh
+// computation).
+const TrackSegment::ArcFrame& TrackSegment::arcFrame() const {
+    const float key[8] = {start.x, start.y, start.z, startDirection.x, startDirection.y, startDirection.z, radius, angle};
+    if (arc_.valid && std::memcmp(key, arc_.key, sizeof key) == 0) return arc_;
+    std::memcpy(arc_.key, key, sizeof key);
+    const glm::vec3 d0 = SafeNormal({startDirection.x, 0.0f, startDirection.z}, {0, 0, 1});
+    arc_.heading0 = std::atan2(d0.x, d0.z);
+    arc_.r = std::max(std::abs(radius), 1e-3f);
+    arc_.k = angle >= 0 ? 1.0f : -1.0f;
+    arc_.centre = start + arc_.k * arc_.r * LevelRight(arc_.heading0);
+    arc_.valid = true;
+    return arc_;
+}
+
+// The point at distance d and the direction of travel there, before they are made a frame.
+void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) const {
     switch (shape) {
         case TrackShape::Straight: {
             const glm::vec3 dir = SafeNormal(end - start, SafeNormal(startDirection, {0, 0, 1}));
-            return Frame(start + dir * d, dir);
+            position = start + dir * d;
+            direction = dir;
+            return;
         }
         case TrackShape::Arc: {
-            const glm::vec3 d0 = SafeNormal({startDirection.x, 0.0f, startDirection.z}, {0, 0, 1});
-            const float heading0 = std::atan2(d0.x, d0.z);
-            const float r = std::max(std::abs(radius), 1e-3f);
-            const float k = angle >= 0 ? 1.0f : -1.0f;
-            const glm::vec3 centre = start + k * r * LevelRight(heading0);
+            const ArcFrame& a = arcFrame();
+            const float heading0 = a.heading0, r = a.r, k = a.k;
+            const glm::vec3 centre = a.centre;
             const float along = std::clamp(d, 0.0f, length_);
             const float heading = heading0 + k * along / r;
             const glm::vec3 p = centre - k * r * LevelRight(heading);
             const glm::vec3 f = LevelForward(heading);
-            return Frame(p + f * (d - along), f);
+            position = p + f * (d - along);
+            direction = f;
+            return;
         }
         case TrackShape::Curve: {
-            if (samples_.size() < 2) return Frame(start, startDirection);
-            if (d <= 0) return Frame(start + SafeNormal(curveTangent(0), startDirection) * d, curveTangent(0));
+            if (samples_.size() < 2) break;
+            if (d <= 0) {
+                position = start + SafeNormal(curveTangent(0), startDirection) * d;
+                direction = curveTangent(0);
+                return;
+            }
             if (d >= length_) {
                 const glm::vec3 f = SafeNormal(curveTangent(1), endDirection);
-                return Frame(samples_.back() + f * (d - length_), f);
+                position = samples_.back() + f * (d - length_);
+                direction = f;
+                return;
             }
             const auto it = std::upper_bound(sampleDistance_.begin(), sampleDistance_.end(), d);
             const size_t k = std::min(size_t(it - sampleDistance_.begin()), samples_.size() - 1) - 1;
             const float span = sampleDistance_[k + 1] - sampleDistance_[k];
             const float frac = span > 0 ? (d - sampleDistance_[k]) / span : 0.0f;
-            const glm::vec3 p = glm::mix(samples_[k], samples_[k + 1], frac);
-            return Frame(p, curveTangent((float(k) + frac) / kCurveSamples));
+            position = glm::mix(samples_[k], samples_[k + 1], frac);
+            direction = curveTangent((float(k) + frac) / kCurveSamples);
+            return;
         }
     }
-    return Frame(start, startDirection);
+    position = start;
+    direction = startDirection;
+}
+
+TrackPose TrackSegment::PoseAt(float d) const {
+    glm::vec3 position, direction;
+    pointAt(d, position, direction);
+    return Frame(position, direction);
+}
+
+glm::vec3 TrackSegment::ForwardAt(float d) const {
+    glm::vec3 position, direction;
+    pointAt(d, position, direction);
+    return SafeNormal(direction, {0, 0, 1});  // as PoseAt's forward
 }
 
 bool TrackSegment::IsOpen() const {

@@ -46,6 +46,8 @@ public:
     float length() const { return length_; }
     // Past either end the pose continues straight along the end's direction.
     TrackPose PoseAt(float distance) const;
+    // PoseAt(distance).forward, without the rest of the frame.
+    glm::vec3 ForwardAt(float distance) const;
     // A branch is open while any collider on it or below it is enabled and active.
     bool IsOpen() const;
     // Recomputes the centreline and the rail collider after the fields above were edited.
@@ -56,6 +58,15 @@ private:
     std::vector<glm::vec3> samples_;  // Curve: centreline points, equally spaced in parameter
     std::vector<float> sampleDistance_;
     glm::vec3 curvePoint(float t) const;
+    void pointAt(float distance, glm::vec3& position, glm::vec3& direction) const;
+    struct ArcFrame {
+        float key[8] = {};  // start, startDirection, radius, angle it was made from
+        bool valid = false;
+        float heading0 = 0, r = 0, k = 0;
+        glm::vec3 centre{0.0f};
+    };
+    mutable ArcFrame arc_;  // not for use from several threads at once
+    const ArcFrame& arcFrame() const;
     glm::vec3 curveTangent(float t) const;
 };
 

@@ -30,16 +30,18 @@ UIRect RectTransform::parentRect() const {
     return {};
 }
 
-UIRect RectTransform::rect() const {
-    glm::vec2 size;
-    if (Canvas* c = rootCanvasOn(gameObject())) {
-        size = c->size();
-    } else {
-        UIRect parent = parentRect();
-        size = parent.size() * (anchorMax - anchorMin) + sizeDelta;
-    }
+UIRect RectTransform::rectOfSize(glm::vec2 size) const {
     glm::vec2 min = -size * pivot;
     return {min.x, min.y, size.x, size.y};
+}
+
+UIRect RectTransform::rectIn(const UIRect& parent) const {
+    return rectOfSize(parent.size() * (anchorMax - anchorMin) + sizeDelta);
+}
+
+UIRect RectTransform::rect() const {
+    if (Canvas* c = rootCanvasOn(gameObject())) return rectOfSize(c->size());
+    return rectIn(parentRect());
 }
 
 glm::vec2 RectTransform::anchorReference(const UIRect& parent) const {
@@ -47,14 +49,17 @@ glm::vec2 RectTransform::anchorReference(const UIRect& parent) const {
     return parent.min() + parent.size() * a;
 }
 
-void RectTransform::syncSelf() const {
+void RectTransform::syncSelf() const { syncSelfIn(nullptr); }
+
+UIRect RectTransform::syncSelfIn(const UIRect* parent) const {
     if (Canvas* c = rootCanvasOn(gameObject())) {
         c->applyScreen();
         synced_ = false;  // should it stop being a root, its anchors take over afresh
-        return;
+        return rectOfSize(c->size());
     }
     Transform* t = transform();
-    glm::vec2 ref = anchorReference(parentRect());
+    const UIRect within = parent ? *parent : parentRect();
+    glm::vec2 ref = anchorReference(within);
     glm::vec3 lp = t->localPosition();
     glm::vec2 local(lp);
     auto write = [&] {
@@ -77,14 +82,34 @@ void RectTransform::syncSelf() const {
     } else if (ref != lastReference_) {
         write();  // the parent changed size (a new screen size): keep the offset from the anchors
     }
+    return rectIn(within);
+}
+
+namespace {
+unsigned g_walk = 0;       // the current SyncWalk's number
+int g_walkDepth = 0;       // SyncWalks alive
+}  // namespace
+
+RectTransform::SyncWalk::SyncWalk() {
+    if (g_walkDepth++ == 0 && ++g_walk == 0) g_walk = 1;
+}
+
+RectTransform::SyncWalk::~SyncWalk() { --g_walkDepth; }
+
+void RectTransform::syncChain(Transform* t) {
+    if (!t) return;
+    auto* rt = t->gameObject()->GetComponent<RectTransform>();
+    // Synced in this walk: so are all above it.
+    if (rt && g_walkDepth > 0 && rt->walkSynced_ == g_walk) return;
+    syncChain(t->parent());
+    if (!rt) return;
+    rt->syncSelf();
+    if (g_walkDepth > 0) rt->walkSynced_ = g_walk;
 }
 
 void RectTransform::Sync() const {
     // Root first, so each step sees its parent in place.
-    std::vector<const RectTransform*> chain;
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) chain.push_back(rt);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->syncSelf();
+    syncChain(transform());
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -63,14 +63,30 @@ public:
 
     void OnEnable() override { Sync(); }
 
+    // While one lives, a rectangle synced once (with its ancestors) is not synced again: for a
+    // hit-test walk, where nothing but the syncs themselves runs between two queries.
+    class SyncWalk {
+    public:
+        SyncWalk();
+        ~SyncWalk();
+        SyncWalk(const SyncWalk&) = delete;
+        SyncWalk& operator=(const SyncWalk&) = delete;
+    };
+
 private:
     friend class UI;
+    static void syncChain(Transform* t);  // ancestors first
     // Own step only; the caller has synced the parents (a top-down pass).
     void syncSelf() const;
+    // The same, given the parent's rectangle (null: look it up); returns this one's, as rect().
+    UIRect syncSelfIn(const UIRect* parent) const;
     UIRect parentRect() const;
+    UIRect rectIn(const UIRect& parent) const;  // not a root canvas
+    UIRect rectOfSize(glm::vec2 size) const;
     glm::vec2 anchorReference(const UIRect& parent) const;
 
     mutable bool synced_ = false;
+    mutable unsigned walkSynced_ = 0;  // the SyncWalk that last synced it
     mutable glm::vec2 lastAnchored_{0.0f}, lastLocal_{0.0f}, lastReference_{0.0f};
 };
 

@@ -120,6 +120,37 @@ bool hits(const UI::Visit& v, glm::vec2 p) {
     return hit;
 }
 
+// A hit test's walk: visit()'s objects, order and group rules, reading the child lists in place
+// (hit tests only sync rectangles, which re-parents, creates or destroys nothing).
+void hitDown(GameObject* go, bool blocks, glm::vec2 p, GameObject*& top, std::vector<GameObject*>* all) {
+    if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
+    bool ownBlocks = true, fresh = false;
+    for (const auto& c : go->components()) {
+        auto* g = detail::ComponentAs<CanvasGroup>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        fresh = fresh || g->ignoreParentGroups;
+        ownBlocks = ownBlocks && g->blocksRaycasts;
+    }
+    if (fresh) blocks = true;
+    blocks = blocks && ownBlocks;
+    if (hits({go, 1, blocks}, p)) {
+        top = go;
+        if (all) all->push_back(go);
+    }
+    const auto& children = go->transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) hitDown(children[i]->gameObject(), blocks, p, top, all);
+}
+
+// The topmost object hit on one root canvas (and, with `all`, every one, bottom first).
+GameObject* hitCanvas(Canvas* root, glm::vec2 p, std::vector<GameObject*>* all) {
+    GameObject* top = nullptr;
+    if (!root || !root->isActiveAndEnabled()) return top;
+    const Transform* parent = root->transform()->parent();
+    const CanvasGroup::Effect above = CanvasGroup::On(parent ? parent->gameObject() : nullptr);
+    hitDown(root->gameObject(), above.blocksRaycasts, p, top, all);
+    return top;
+}
+
 }  // namespace
 
 void UI::canvasEnabled(Canvas* c) {
@@ -135,12 +166,40 @@ void UI::canvasDisabled(Canvas* c) {
     std::erase_if(S().canvases, [c](const CanvasEntry& e) { return e.get() == c || !e.get(); });
 }
 
+// The layout pass: the objects visit() reaches, in its order, each rectangle synced with its
+// parent's rectangle handed down (an object without one gives its children an empty one, as
+// RectTransform::parentRect does) instead of worked out again up the tree for every object.
+void UI::syncDown(GameObject* go, const UIRect& parent) {
+    if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
+    UIRect own;
+    if (auto* rt = go->GetComponent<RectTransform>()) own = rt->syncSelfIn(&parent);
+    const auto& children = go->transform()->children();
+    if (children.empty()) return;
+    WalkScratch& scratch = Scratch();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
+    kids.clear();
+    for (Transform* t : children) kids.emplace_back(t->gameObject());
+    struct Deeper {
+        WalkScratch& s;
+        std::vector<Handle<GameObject>>& kids;
+        ~Deeper() {
+            --s.depth;
+            kids.clear();
+        }
+    } deeper{scratch, kids};
+    ++scratch.depth;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (GameObject* k = kids[i].get()) syncDown(k, own);
+}
+
 void UI::syncTree(Canvas* root) {
     if (!root || !root->isActiveAndEnabled()) return;
     if (!root->GetComponent<RectTransform>()) root->applyScreen();
-    visit(root->gameObject(), 1, true, [](const Visit& v) {
-        if (auto* rt = v.object->GetComponent<RectTransform>()) rt->syncSelf();
-    });
+    GameObject* top = root->gameObject();
+    const Transform* above = top->transform()->parent();
+    const RectTransform* aboveRect = above ? above->gameObject()->GetComponent<RectTransform>() : nullptr;
+    syncDown(top, aboveRect ? aboveRect->rect() : UIRect{});
 }
 
 void UI::UpdateLayout() {
@@ -173,23 +232,18 @@ std::vector<Canvas*> UI::RootCanvases() {
 }
 
 GameObject* UI::Raycast(glm::vec2 p) {
-    for (Canvas* c : RootCanvases()) {
-        GameObject* top = nullptr;
-        ForEachInDrawOrder(c, [&](const Visit& v) {
-            if (hits(v, p)) top = v.object;
-        });
-        if (top) return top;
-    }
+    const RectTransform::SyncWalk walk;
+    for (Canvas* c : RootCanvases())
+        if (GameObject* top = hitCanvas(c, p, nullptr)) return top;
     return nullptr;
 }
 
 std::vector<GameObject*> UI::RaycastAll(glm::vec2 p) {
+    const RectTransform::SyncWalk walk;
     std::vector<GameObject*> out;
     for (Canvas* c : RootCanvases()) {
         std::vector<GameObject*> inCanvas;
-        ForEachInDrawOrder(c, [&](const Visit& v) {
-            if (hits(v, p)) inCanvas.push_back(v.object);
-        });
+        hitCanvas(c, p, &inCanvas);
         out.insert(out.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return out;

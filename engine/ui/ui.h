@@ -13,6 +13,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+struct UIRect;
 
 class UI {
 public:
@@ -51,6 +52,7 @@ private:
     static void canvasEnabled(Canvas* c);
     static void canvasDisabled(Canvas* c);
     static void syncTree(Canvas* root);
+    static void syncDown(GameObject* go, const UIRect& parent);
 };
 
 }  // namespace engine

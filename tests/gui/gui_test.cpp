@@ -260,6 +260,65 @@ TEST_F(GuiTest, HeadlessFramesDrawThroughTheNullBackend) {
     EXPECT_TRUE(Graphics::backend()->ReadPixels(w, h).empty());
 }
 
+// With no picture to draw (nobody looks), a pass begins its immediate-mode frame only at its first
+// widget. What game code sees must not change: the same slider values, labels and pointer claims,
+// frame by frame, as with the picture drawn, through passes with and without widgets, a drag, and a
+// slider that goes away while held.
+TEST_F(GuiTest, PassesWithoutAPictureAnswerAsWithOne) {
+    struct Frame {
+        bool slider, label;
+        int button;  // 1 press, 0 release, -1 move only
+        float x;     // GUI x of the pointer
+    };
+    const GUIRect bar{100, 100, 200, 20};
+    const float y = 110;
+    const Frame script[] = {
+        {false, false, -1, 50},  {false, false, -1, 150}, {true, false, -1, 150}, {true, true, 1, 150},
+        {true, true, -1, 250},   {false, false, -1, 260}, {false, true, -1, 270}, {true, false, -1, 280},
+        {true, false, 0, 280},   {false, false, -1, 150}, {false, false, -1, 700}, {true, true, -1, 120},
+        {true, true, 1, 120},    {true, false, -1, 130},  {true, false, 0, 130},  {false, false, -1, 130},
+    };
+    struct Seen {
+        float value;
+        bool wants;
+        size_t labels, sliders;
+    };
+    auto play = [&](bool picture) {
+        World::Get().Reset();
+        Input::Reset();
+        GUI::SetDrawPicture(picture);
+        probe = GameObject::Create("probe")->AddComponent<GuiProbe>();
+        float value = 0.5f;
+        const Frame* now = nullptr;
+        probe->draw = [&] {
+            if (now && now->label) GUI::Label({0, 0, 100, 20}, "hello");
+            if (now && now->slider) value = GUI::HorizontalSlider(bar, value, 0, 1);
+        };
+        std::vector<Seen> seen;
+        for (const Frame& f : script) {
+            now = &f;
+            if (f.button < 0) Input::InjectPointerMove(Pointer({f.x, y}));
+            else Input::InjectPointer(0, f.button == 1, Pointer({f.x, y}));
+            Frames();
+            seen.push_back({value, GUI::WantsPointer(), GUI::LastFrameLabels().size(), GUI::LastFrameSliders().size()});
+        }
+        GUI::SetDrawPicture(true);
+        return seen;
+    };
+    const std::vector<Seen> drawn = play(true), unseen = play(false);
+    ASSERT_EQ(drawn.size(), unseen.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(unseen[i].value, drawn[i].value);
+        EXPECT_EQ(unseen[i].wants, drawn[i].wants);
+        EXPECT_EQ(unseen[i].labels, drawn[i].labels);
+        EXPECT_EQ(unseen[i].sliders, drawn[i].sliders);
+    }
+    // The drag moved the slider, and it held the pointer while dragged.
+    EXPECT_GT(drawn[4].value, 0.6f);
+    EXPECT_TRUE(drawn[4].wants);
+}
+
 RR_REGISTER(GuiProbe) {}
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -14,6 +15,62 @@ using namespace physics_test;
 class TrackTest : public PhysicsTest {};
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) { return glm::length(a - b) < tol; }
+
+// The train's momentum uses the direction alone; it must be the pose's own, to the bit, on every
+// kind of segment, before its start, along it and past its end.
+TEST_F(TrackTest, ForwardAtIsThePosesForwardExactly) {
+    TrackGraph* g = Track();
+    TrackSegment* segments[] = {
+        g->AddStraight("S", {0, 0, 0}, {0, 3, 40}),
+        g->AddStraight("Zero", {1, 0, 1}, {1, 0, 1}),
+        g->AddArc("R", {0, 0, 0}, {0.3f, 0, 1}, 10, 90),
+        g->AddArc("L", {0, 0, 0}, {0, 0, 1}, 25, -135),
+        g->AddCurve("C", {0, 0, 0}, {0, 0, 1}, {10, 2, 30}, {1, 0, 0}),
+    };
+    for (TrackSegment* s : segments) {
+        SCOPED_TRACE(s->gameObject()->name);
+        for (float f : {-0.5f, -0.01f, 0.0f, 0.013f, 0.25f, 0.5f, 0.77f, 1.0f, 1.2f}) {
+            const float d = s->length() > 0 ? f * s->length() : f * 10;
+            const glm::vec3 want = s->PoseAt(d).forward;
+            const glm::vec3 got = s->ForwardAt(d);
+            EXPECT_EQ(got.x, want.x) << d;
+            EXPECT_EQ(got.y, want.y) << d;
+            EXPECT_EQ(got.z, want.z) << d;
+        }
+    }
+}
+
+// An arc keeps its start heading and centre between queries; a field written since must show at
+// the next one, exactly as on an arc made with that field.
+TEST_F(TrackTest, ArcFieldsWrittenAfterAQueryTakeEffect) {
+    struct Case {
+        const char* name;
+        void (*edit)(TrackSegment&);
+    };
+    const Case cases[] = {
+        {"start", [](TrackSegment& s) { s.start = {4, 1, -2}; }},
+        {"direction", [](TrackSegment& s) { s.startDirection = {1, 0, 0.2f}; }},
+        {"direction's zero sign", [](TrackSegment& s) { s.startDirection = {-0.0f, 0, -1}; }},
+        {"radius", [](TrackSegment& s) { s.radius = 37; }},
+        {"turn", [](TrackSegment& s) { s.angle = -s.angle; }},
+    };
+    TrackGraph* g = Track();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackSegment* used = g->AddArc("Used", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
+        TrackSegment* fresh = g->AddArc("Fresh", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
+        (void)used->PoseAt(5);
+        c.edit(*used);
+        c.edit(*fresh);
+        used->Rebuild();
+        fresh->Rebuild();
+        for (float d : {0.0f, 3.0f, 11.5f, 40.0f}) {
+            const TrackPose a = used->PoseAt(d), b = fresh->PoseAt(d);
+            EXPECT_EQ(std::memcmp(&a.position, &b.position, sizeof a.position), 0) << d;
+            EXPECT_EQ(std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation), 0) << d;
+        }
+    }
+}
 
 TEST_F(TrackTest, SegmentsEndWhereTheirShapeSays) {
     TrackGraph* g = Track();

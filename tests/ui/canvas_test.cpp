@@ -80,6 +80,46 @@ TEST_F(CanvasTest, ATargetOfAnotherSizeGetsTheLayoutScaledToIt) {
     EXPECT_NE(UI::Raycast({90, 40}), nullptr);
 }
 
+// A hit test brings every rectangle it asks about in step with fields written since the last
+// layout pass, ancestors first, also when several share a moved parent.
+TEST_F(CanvasTest, HitTestsSeeFieldsWrittenSinceTheLastLayout) {
+    struct Case {
+        const char* name;
+        bool panelIsTarget;  // the panel is hit-tested (and synced) before its children
+        bool movePanel;      // else the first child moves
+    };
+    const Case cases[] = {
+        {"moved panel, not a target", false, true},
+        {"moved panel, a target itself", true, true},
+        {"moved child", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = MakeCanvas("Root");
+        GameObject* panel = MakeRect("Panel", root, {-300, 0}, {200, 200});
+        if (c.panelIsTarget) panel->AddComponent<Image>();
+        Image* a = MakeImage("A", panel, {-40, 0}, {20, 20});
+        Image* b = MakeImage("B", panel, {40, 0}, {20, 20});
+        Frames();
+        ASSERT_EQ(UI::Raycast({640 - 340, 400}), a->gameObject());
+        if (c.movePanel) {
+            panel->GetComponent<RectTransform>()->anchoredPosition = {300, 0};
+            EXPECT_EQ(UI::Raycast({640 + 260, 400}), a->gameObject());
+            EXPECT_EQ(UI::Raycast({640 + 340, 400}), b->gameObject());
+            EXPECT_EQ(UI::Raycast({640 - 340, 400}), nullptr);
+            const std::vector<GameObject*> all = UI::RaycastAll({640 + 340, 400});
+            ASSERT_FALSE(all.empty());
+            EXPECT_EQ(all.front(), b->gameObject());
+        } else {
+            a->GetComponent<RectTransform>()->anchoredPosition = {40, 60};
+            EXPECT_EQ(UI::Raycast({640 - 260, 400 + 60}), a->gameObject());
+            EXPECT_EQ(UI::Raycast({640 - 260, 400}), b->gameObject());
+        }
+        Destroy(root);
+        Frames();
+    }
+}
+
 TEST_F(CanvasTest, InactiveSubtreesAreNeitherDrawnNorHit) {
     GameObject* root = MakeCanvas("Root");
     GameObject* panel = MakeRect("Panel", root, {0, 0}, {400, 400});

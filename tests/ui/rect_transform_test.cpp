@@ -180,5 +180,66 @@ TEST_F(AnchoredLayout, SizeWithCurrentAnchorsAccountsForStretching) {
     EXPECT_NEAR(rt->sizeDelta.x, -140, 1e-3f);
 }
 
+// The layout pass hands rectangles down the tree; asking one object at a time works them out up
+// the tree. Both must place every object at the same spot, to the bit: stretched and pivoted
+// parents, a plain object (no rectangle) in between, deep chains, on two screen sizes.
+TEST_F(AnchoredLayout, LayoutPassPlacesEveryObjectAsItsOwnSyncWould) {
+    struct Node {
+        int parent;  // index in the table, -1: the canvas
+        bool plain;  // no RectTransform
+        glm::vec2 anchorMin, anchorMax, pivot, pos, size;
+    };
+    const Node nodes[] = {
+        {-1, false, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -30}},
+        {0, false, {0.1f, 0.2f}, {0.7f, 0.9f}, {0.3f, 0.8f}, {13.5f, -7.25f}, {11, 3}},
+        {1, false, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {50, 20}},
+        {1, true, {}, {}, {}, {}, {}},
+        {3, false, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {3, 4}, {10, 10}},
+        {2, false, {0, 0}, {1, 1}, {0.25f, 0.75f}, {1.1f, 2.2f}, {-3.3f, 0.7f}},
+        {5, false, {0.33f, 0.66f}, {0.5f, 0.66f}, {0, 1}, {-0.1f, 0.3f}, {7, 9}},
+    };
+    auto build = [&](std::vector<GameObject*>& out) {
+        GameObject* canvas = MakeCanvas("Root");
+        for (const Node& n : nodes) {
+            GameObject* parent = n.parent < 0 ? canvas : out[size_t(n.parent)];
+            if (n.plain) {
+                out.push_back(GameObject::Create("Plain", parent->transform()));
+                out.back()->transform()->SetLocalPosition({2, 1, 0});
+                continue;
+            }
+            GameObject* go = MakeRect("N", parent, n.pos, n.size);
+            auto* rt = go->GetComponent<RectTransform>();
+            rt->anchorMin = n.anchorMin;
+            rt->anchorMax = n.anchorMax;
+            rt->pivot = n.pivot;
+            out.push_back(go);
+        }
+        return canvas;
+    };
+    for (glm::ivec2 screen : {glm::ivec2(1280, 800), glm::ivec2(733, 1201)}) {
+        SCOPED_TRACE(screen.x);
+        Screen::SetSize(screen.x, screen.y);
+        std::vector<GameObject*> passed, single;
+        GameObject* a = build(passed);
+        UI::UpdateLayout();
+        std::vector<glm::vec3> byPass;
+        for (GameObject* go : passed) byPass.push_back(go->transform()->position());
+        Destroy(a);
+        Frames();
+        GameObject* b = build(single);
+        UI::SetLayoutEachFrame(false);
+        for (size_t i = single.size(); i-- > 0;)
+            if (auto* rt = single[i]->GetComponent<RectTransform>()) rt->Sync();
+        UI::SetLayoutEachFrame(true);
+        for (size_t i = 0; i < single.size(); ++i) {
+            const glm::vec3 p = single[i]->transform()->position();
+            EXPECT_EQ(p.x, byPass[i].x) << i;
+            EXPECT_EQ(p.y, byPass[i].y) << i;
+        }
+        Destroy(b);
+        Frames();
+    }
+}
+
 }  // namespace
 }  // namespace engine::uitest
