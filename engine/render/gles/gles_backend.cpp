@@ -748,17 +748,53 @@ struct GlesBackend::Impl {
     // first, which is then spread over the camera's view wherever nothing nearer stands (on the
     // far plane, depth-tested), so the edges of what stands against the sky stay sharp.
 
+    // The picture is kept a few frames: a sky changes slowly (drifting clouds, the sun) and what
+    // it shows depends on the view's direction only, so a camera that has turned since is served
+    // by looking each pixel's direction up in it. It reaches a margin past the view's edges and
+    // is worked out afresh every kSkyKeptFrames frames, and at once when the view leaves it or the
+    // camera, the picture's size or the sky's materials change.
+    static constexpr std::uint64_t kSkyKeptFrames = 4;
+    static constexpr float kSkyMargin = 0.15f;  // past each edge, as a share of the view's half-size
+
     GLuint skyFbo = 0, skyTexture = 0;
     int skyW = 0, skyH = 0;
     GLuint blitVao = 0, blitVbo = 0;
+    GLint skyReprojectLocation = -1;
     Program skyBlit;
+
+    struct SkyPicture {
+        bool valid = false;
+        const Camera* camera = nullptr;
+        std::uint64_t frame = 0;
+        glm::mat4 viewProjection{1.0f};  // direction (w = 0) to the picture's clip space
+        std::vector<const Material*> materials;
+    } skyPicture;
+    std::vector<const Material*> skyMaterials;  // this pass's, reused
 
     struct Viewport {
         GLuint framebuffer;
         int x, y, w, h;
     };
 
-    void drawSkyLow(const Viewport& vp, int sw, int sh) {
+    // Where a corner of the current view (NDC, on the far plane) looks, as a direction.
+    static glm::vec3 cornerDirection(const glm::mat4& inverseViewProjection, float x, float y) {
+        glm::vec4 p = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
+        return std::fabs(p.w) > 1e-20f ? glm::vec3(p) / p.w : glm::vec3(p);
+    }
+
+    // Whether the kept picture still holds every direction of the current view (a texel in from
+    // its edges, so filtering never reaches past them).
+    bool skyPictureCovers(const glm::mat4& inverseViewProjection) const {
+        const float limitX = 1.0f - 2.0f / float(std::max(skyW, 2)), limitY = 1.0f - 2.0f / float(std::max(skyH, 2));
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f}) {
+                glm::vec4 h = skyPicture.viewProjection * glm::vec4(cornerDirection(inverseViewProjection, x, y), 0.0f);
+                if (!(h.w > 1e-6f) || std::fabs(h.x) > limitX * h.w || std::fabs(h.y) > limitY * h.w) return false;
+            }
+        return true;
+    }
+
+    void drawSkyLow(const Viewport& vp, int sw, int sh, const glm::mat4& pictureProjection) {
         if (!skyFbo) {
             glGenFramebuffers(1, &skyFbo);
             glGenTextures(1, &skyTexture);
@@ -779,15 +815,25 @@ struct GlesBackend::Impl {
         glViewport(0, 0, sw, sh);
         glScissor(0, 0, sw, sh);
         glDisable(GL_DEPTH_TEST);
+        // The sky's programs take the picture's wider projection for this pass, then the view's again.
+        const glm::mat4 viewProjection = projection;
+        projection = pictureProjection;
+        ++viewStamp;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
         for (std::uint32_t idx : order)
             if (items[idx].queue == kSkyQueue) drawItem(items[idx]);
+        projection = viewProjection;
+        ++viewStamp;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
         glEnable(GL_DEPTH_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
         glViewport(vp.x, vp.y, vp.w, vp.h);
         glScissor(vp.x, vp.y, vp.w, vp.h);
     }
 
-    void compositeSky() {
+    void compositeSky(const glm::mat4& reproject) {
         if (!skyBlit.valid()) return;
         if (!blitVao) {
             const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
@@ -803,6 +849,7 @@ struct GlesBackend::Impl {
         ++stats.programBinds;
         boundProgram = nullptr;
         boundMaterial = nullptr;
+        if (skyBlit.model >= 0) glUniformMatrix4fv(skyBlit.model, 1, GL_FALSE, glm::value_ptr(reproject));
         bindTexture(0, skyTexture);
         setBlend(false);
         setDepthWrite(false);
@@ -812,20 +859,53 @@ struct GlesBackend::Impl {
         ++stats.drawCalls;
     }
 
-    void drawItems(const Viewport& vp) {
+    // Draws the sky's low-resolution picture when the kept one will not do, and answers the
+    // matrix that takes the view's corners into it.
+    glm::mat4 prepareSky(const Camera& cam, const Viewport& vp, float share) {
+        skyMaterials.clear();
+        for (std::uint32_t idx : order)
+            if (items[idx].queue == kSkyQueue) skyMaterials.push_back(items[idx].material);
+        // An orthographic view has no directions to look up: its picture is its own, each frame.
+        const bool keep = !cam.orthographic;
+        const float margin = keep ? 1.0f + kSkyMargin : 1.0f;
+        const int sw = std::max(1, int(std::ceil(float(vp.w) * share * margin)));
+        const int sh = std::max(1, int(std::ceil(float(vp.h) * share * margin)));
+        const glm::mat4 rotation = glm::mat4(glm::mat3(view));
+        const glm::mat4 inverseView = glm::inverse(projection * rotation);
+        const bool kept = keep && skyPicture.valid && skyPicture.camera == &cam && sw == skyW && sh == skyH &&
+                          frame - skyPicture.frame < kSkyKeptFrames && skyMaterials == skyPicture.materials &&
+                          skyPictureCovers(inverseView);
+        if (!kept) {
+            const glm::mat4 pictureProjection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / margin, 1.0f / margin, 1.0f)) * projection;
+            drawSkyLow(vp, sw, sh, pictureProjection);
+            skyPicture.valid = keep;
+            skyPicture.camera = &cam;
+            skyPicture.frame = frame;
+            skyPicture.viewProjection = pictureProjection * rotation;
+            skyPicture.materials = skyMaterials;
+            ++stats.skyPictures;
+        }
+        if (!keep) return glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0.0f), glm::vec4(0, 0, 0, 1));
+        // Far-plane points of this view lie at one depth, so their directions (w = 0) are linear
+        // across the screen: one matrix serves the whole quad.
+        return skyPicture.viewProjection * glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0.0f)) *
+               inverseView;
+    }
+
+    void drawItems(const Camera& cam, const Viewport& vp) {
         sortItems();
         boundProgram = nullptr;
         boundMaterial = nullptr;
         const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
-        const int sw = std::max(1, int(std::ceil(float(vp.w) * share))), sh = std::max(1, int(std::ceil(float(vp.h) * share)));
-        bool lowSky = (sw < vp.w || sh < vp.h) && skyBlit.valid() &&
+        bool lowSky = share < 1.0f && skyBlit.valid() &&
                       std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
-        if (lowSky) drawSkyLow(vp, sw, sh);
+        glm::mat4 reproject(1.0f);
+        if (lowSky) reproject = prepareSky(cam, vp, share);
         bool composited = false;
         for (std::uint32_t idx : order) {
             const DrawItem& it = items[idx];
             if (lowSky && it.queue == kSkyQueue) {
-                if (!composited) compositeSky();
+                if (!composited) compositeSky(reproject);
                 composited = true;
                 continue;
             }
@@ -867,7 +947,7 @@ struct GlesBackend::Impl {
         ++viewStamp;
         Frustum frustum(projection * view);
         collectItems(cam, frustum, cam.transform()->forward());
-        drawItems({currentFramebuffer, x0, y0, pw, ph});
+        drawItems(cam, {currentFramebuffer, x0, y0, pw, ph});
     }
 
     void drawOverlays(int w, int h) {
