@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -152,7 +153,11 @@ struct GlesBackend::Impl {
 
     // Reused every frame.
     std::vector<Camera*> cameras;
-    std::vector<Renderer*> renderers;
+    struct Drawn {
+        Renderer* renderer;
+        int kind;  // Kind::MeshRenderer or Kind::SpriteRenderer
+    };
+    std::vector<Drawn> renderers;
     std::vector<TextEntry> texts;
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
@@ -496,6 +501,32 @@ struct GlesBackend::Impl {
 
     // ---- the frame ------------------------------------------------------------------------
 
+    // What the renderer does with a component, by its dynamic type: found once per type with
+    // dynamic_cast, which is dear on a scene of thousands of components every frame.
+    enum class Kind : std::uint8_t { Other, MeshRenderer, SpriteRenderer, Renderer, Camera, Light, Text };
+    std::unordered_map<const std::type_info*, Kind> kinds;
+    const std::type_info* lastType = nullptr;
+    Kind lastKind = Kind::Other;
+
+    Kind kindOf(Component* comp) {
+        const std::type_info* type = &typeid(*comp);
+        if (type == lastType) return lastKind;
+        auto it = kinds.find(type);
+        if (it == kinds.end()) {
+            const Kind k = dynamic_cast<MeshRenderer*>(comp)     ? Kind::MeshRenderer
+                           : dynamic_cast<SpriteRenderer*>(comp) ? Kind::SpriteRenderer
+                           : dynamic_cast<Renderer*>(comp)       ? Kind::Renderer
+                           : dynamic_cast<Camera*>(comp)         ? Kind::Camera
+                           : dynamic_cast<Light*>(comp)   ? Kind::Light
+                           : dynamic_cast<TextMesh*>(comp) ? Kind::Text
+                                                           : Kind::Other;
+            it = kinds.emplace(type, k).first;
+        }
+        lastType = type;
+        lastKind = it->second;
+        return lastKind;
+    }
+
     void gather() {
         cameras.clear();
         renderers.clear();
@@ -506,14 +537,19 @@ struct GlesBackend::Impl {
             if (!go->activeInHierarchy() || go->IsPendingDestroy()) continue;
             for (const auto& c : go->components()) {
                 Component* comp = c.get();
-                if (!comp->isActiveAndEnabled()) continue;
-                if (auto* r = dynamic_cast<Renderer*>(comp)) {
-                    renderers.push_back(r);
-                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                    cameras.push_back(cam);
-                } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                const Kind kind = kindOf(comp);
+                if (kind == Kind::Other || !comp->isActiveAndEnabled()) continue;
+                if (kind == Kind::MeshRenderer || kind == Kind::SpriteRenderer) {
+                    renderers.push_back({static_cast<Renderer*>(comp), int(kind)});
+                } else if (kind == Kind::Renderer) {
+                    continue;  // a kind of renderer this backend does not draw
+                } else if (kind == Kind::Camera) {
+                    cameras.push_back(static_cast<Camera*>(comp));
+                } else if (kind == Kind::Light) {
+                    auto* l = static_cast<Light*>(comp);
                     if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
-                } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+                } else {
+                    auto* t = static_cast<TextMesh*>(comp);
                     // Laid out once a frame, however many cameras see it.
                     if (source && !t->text.empty()) {
                         Graphics::TextGeometry g = source(*t);
@@ -584,11 +620,13 @@ struct GlesBackend::Impl {
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
         items.clear();
         const unsigned mask = cam.cullingMask;
-        for (Renderer* r : renderers) {
+        for (const Drawn& d : renderers) {
+            Renderer* r = d.renderer;
             const int layer = r->gameObject()->layer;
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             const glm::mat4& world = r->transform()->localToWorldMatrix();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            if (d.kind == int(Kind::MeshRenderer)) {
+                auto* mr = static_cast<MeshRenderer*>(r);
                 GpuMesh* mesh = meshFor(mr->mesh);
                 if (!mesh) continue;
                 if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
@@ -599,7 +637,8 @@ struct GlesBackend::Impl {
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
                         false, frustum, camFwd);
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            } else {
+                auto* sr = static_cast<SpriteRenderer*>(r);
                 const Sprite& s = sr->sprite;
                 float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
                 float w = s.width(), h = s.height();
