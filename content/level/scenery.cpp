@@ -21,6 +21,7 @@ constexpr float kFar = 600;
 // Where a wood's cell gives way to its far stand-in, and a stretch of track to its stand-ins
 // without sleepers and then without rails (at the default quality).
 constexpr float kFarTreeDistance = 130;
+constexpr float kMidTrackDistance = 40;
 constexpr float kFarSleepersDistance = 120;
 constexpr float kFarRailsDistance = 300;
 // Where a chunk of ground is drawn from every other grid line (its cells are 32 m then).
@@ -305,6 +306,15 @@ void trackChunk(Mesh& m, const std::vector<LinePoint>& chunk, int parts) {
     }
 }
 
+// Every `step`th point of a stretch, and its last: the far stand-ins sweep the bed and rails along
+// chords of 4 or 8 m, which stand within a few centimetres of the curve (under a pixel there).
+std::vector<LinePoint> everyNth(const std::vector<LinePoint>& points, size_t step) {
+    std::vector<LinePoint> out;
+    for (size_t i = 0; i < points.size(); i += step) out.push_back(points[i]);
+    if (!points.empty() && (points.size() - 1) % step != 0) out.push_back(points.back());
+    return out;
+}
+
 void buildTrack(const Route& route, const Palette& pal) {
     engine::GameObject* root = engine::GameObject::Create("TrackBed");
     for (const std::vector<LinePoint>& line : route.Lines(2.0f)) {
@@ -314,10 +324,12 @@ void buildTrack(const Route& route, const Palette& pal) {
             auto chunk = std::make_shared<const std::vector<LinePoint>>(line.begin() + long(first), line.begin() + long(last) + 1);
             // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them out.
             auto m = Deferred("TrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 2); });
-            auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 1); });
-            auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 0); });
+            auto mid = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 2), 2); });
+            auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 1); });
+            auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 0); });
             auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
-            r->lods = {{kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
+            r->lods = {{kMidTrackDistance, mid}, {kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
+            Settle(mid, pal.gravel.get());
             Settle(railed, pal.gravel.get());
             Settle(bed, pal.gravel.get());
         }
