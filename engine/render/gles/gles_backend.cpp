@@ -1102,6 +1102,11 @@ struct GlesBackend::Impl {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, w, h);
         }
+        // The software rasterizer's threads draw the scene while the overlays are being filled.
+        if (softwareRasterizer && !Graphics::overlays().empty()) {
+            glFlush();
+            trianglesSinceFlush = 0;
+        }
         drawOverlays(w, h);
         glDisable(GL_SCISSOR_TEST);
         lastW = w;
