@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -131,7 +132,7 @@ template <typename Frame>
 double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame frame) {
     std::vector<double> ms;
     ms.reserve(100000);
-    long allocations = 0, frames = 0;
+    long allocations = 0, frames = 0, skyPictures = 0;
     const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
@@ -140,6 +141,7 @@ double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame fram
         gles->Finish();
         const auto t1 = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        skyPictures += gles->stats().skyPictures;
         ++frames;
         const double t = std::chrono::duration<double, std::milli>(t1 - t0).count();
         state.SetIterationTime(t / 1000.0);
@@ -160,6 +162,8 @@ double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame fram
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["triangles"] = double(st.triangles);
     state.counters["culled"] = st.culled;
+    // Skies worked out afresh a frame (the rest are kept pictures, looked up by direction).
+    state.counters["sky_pictures_per_frame"] = frames ? double(skyPictures) / double(frames) : 0;
     state.SetLabel(gles->rendererName());
     return median;
 }
@@ -255,7 +259,9 @@ void BM_Scene(benchmark::State& state, const std::string& scene, double warmSeco
                              std::to_string(double(state.counters["main_cpu_ms"])) + " ms CPU, all threads " +
                              std::to_string(double(state.counters["cpu_ms"])) + " ms, " +
                              std::to_string(long(double(state.counters["triangles"]))) + " triangles in " +
-                             std::to_string(long(double(state.counters["draw_calls"]))) + " draws")
+                             std::to_string(long(double(state.counters["draw_calls"]))) + " draws, sky afresh in " +
+                             std::to_string(long(std::lround(100 * double(state.counters["sky_pictures_per_frame"])))) +
+                             " % of frames")
                                 .c_str());
 }
 
