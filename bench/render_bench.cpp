@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,13 @@ constexpr double kFrameStep = 1.0 / 60.0;
 constexpr double kFastForwardStep = 0.2;  // the step autoplay drives at, undrawn
 
 double g_floorMedianMs = 0;  // the floor's median in this run (0 until it has run)
+
+// CPU time of the calling thread or of the whole process (the renderer's threads too), in ms.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // The process's peak resident memory since the last ResetPeakRss (VmHWM), in MB.
 double peakRssMb() {
@@ -123,7 +132,8 @@ template <typename Frame>
 double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame frame) {
     std::vector<double> ms;
     ms.reserve(100000);
-    long allocations = 0, frames = 0;
+    long allocations = 0, frames = 0, skyPictures = 0;
+    const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
@@ -131,14 +141,20 @@ double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame fram
         gles->Finish();
         const auto t1 = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        skyPictures += gles->stats().skyPictures;
         ++frames;
         const double t = std::chrono::duration<double, std::milli>(t1 - t0).count();
         state.SetIterationTime(t / 1000.0);
         if (ms.size() < ms.capacity()) ms.push_back(t);
     }
+    const double threadMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0, processMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["median_ms"] = median;
+    // Read under load, these move less than wall time: the main thread's share (update, the
+    // renderer's submission and the driver's vertex work) and all threads' (rasterizing too).
+    state.counters["main_cpu_ms"] = frames ? threadMs / double(frames) : 0;
+    state.counters["cpu_ms"] = frames ? processMs / double(frames) : 0;
     state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
@@ -146,6 +162,8 @@ double timeFrames(benchmark::State& state, engine::GlesBackend* gles, Frame fram
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["triangles"] = double(st.triangles);
     state.counters["culled"] = st.culled;
+    // Skies worked out afresh a frame (the rest are kept pictures, looked up by direction).
+    state.counters["sky_pictures_per_frame"] = frames ? double(skyPictures) / double(frames) : 0;
     state.SetLabel(gles->rendererName());
     return median;
 }
@@ -237,9 +255,13 @@ void BM_Scene(benchmark::State& state, const std::string& scene, double warmSeco
     state.counters["x_floor"] = ratio;
     if (median > kFrameTargetMs || rss > kRssTargetMb || ratio > kFloorRatioTarget)
         state.SkipWithError(("over target: median " + std::to_string(median) + " ms (" + std::to_string(ratio) +
-                             " x the floor), peak " + std::to_string(rss) + " MB, " +
-                             std::to_string(long(state.counters["draw_calls"])) + " draws, " +
-                             std::to_string(long(state.counters["triangles"])) + " triangles")
+                             " x the floor), peak " + std::to_string(rss) + " MB; a frame: main thread " +
+                             std::to_string(double(state.counters["main_cpu_ms"])) + " ms CPU, all threads " +
+                             std::to_string(double(state.counters["cpu_ms"])) + " ms, " +
+                             std::to_string(long(double(state.counters["triangles"]))) + " triangles in " +
+                             std::to_string(long(double(state.counters["draw_calls"]))) + " draws, sky afresh in " +
+                             std::to_string(long(std::lround(100 * double(state.counters["sky_pictures_per_frame"])))) +
+                             " % of frames")
                                 .c_str());
 }
 

@@ -22,10 +22,13 @@ constexpr float kFar = 600;
 // Where a wood's cell gives way to its far stand-in, and a stretch of track to its stand-ins
 // without sleepers and then without rails (at the default quality).
 constexpr float kFarTreeDistance = 130;
+constexpr float kMidTrackDistance = 40;
 constexpr float kFarSleepersDistance = 120;
 constexpr float kFarRailsDistance = 300;
-// Where a chunk of ground is drawn from every other grid line (its cells are 32 m then).
+// Where a chunk of ground is drawn from every other grid line (its cells are 32 m then), and
+// from every fourth (64 m cells, deep in the haze).
 constexpr float kFarGroundDistance = 300;
+constexpr float kFartherGroundDistance = 700;
 // Scenery strung along the line is merged in stretches of this length, so what is behind the
 // camera or lost in the fog is left out stretch by stretch.
 constexpr float kStretch = 300;
@@ -199,26 +202,43 @@ void buildTerrain(const Ground& g, const std::vector<float>& near, vec4 grass, c
             auto m = Deferred("TerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez](Mesh& mesh) {
                 addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 1), gridSamples(cz, ez, 1), 0);
             });
-            // Far off, a chunk is drawn from every other grid line. Where it meets a nearer chunk
-            // drawn in full, its edges may stand a little off the finer edge; a skirt hanging from
-            // them (as deep as the largest such step) closes the gap.
+            // Far off, a chunk is drawn from every other grid line, farther still from every
+            // fourth. Where it meets a neighbour drawn finer, its edge may stand a little off the
+            // neighbour's; a skirt hanging from it closes the gap. It is as deep as the largest
+            // step between the edge drawn from every other and every fourth line plus both their
+            // steps off the full grid, so it reaches whichever edge the neighbour has.
             float drop = 0.5f;
-            for (int j = cz; j <= ez; ++j)
-                for (int i = cx; i <= ex; ++i) {
-                    if (i != cx && i != ex && j != cz && j != ez) continue;
-                    const bool alongX = j == cz || j == ez;
-                    const int k = alongX ? i : j;
-                    if (k % 2 == 0 || k == (alongX ? cx : cz) || k == (alongX ? ex : ez)) continue;
-                    const float mid = alongX ? 0.5f * (g.GridHeight(i - 1, j) + g.GridHeight(i + 1, j))
-                                             : 0.5f * (g.GridHeight(i, j - 1) + g.GridHeight(i, j + 1));
-                    drop = std::max(drop, std::fabs(g.GridHeight(i, j) - mid) + 0.5f);
-                }
+            auto along = [&](int k, bool alongX, int fixed) { return alongX ? g.GridHeight(k, fixed) : g.GridHeight(fixed, k); };
+            // The edge drawn from `samples` at grid line k, by straight lines between them.
+            auto coarse = [&](const std::vector<int>& samples, int k, bool alongX, int fixed) {
+                auto hi = std::lower_bound(samples.begin(), samples.end(), k);
+                if (*hi == k || hi == samples.begin()) return along(*hi, alongX, fixed);
+                const int b = *hi, a = *(hi - 1);
+                const float t = float(k - a) / float(b - a);
+                return along(a, alongX, fixed) * (1 - t) + along(b, alongX, fixed) * t;
+            };
+            for (bool alongX : {true, false}) {
+                const int first = alongX ? cx : cz, last = alongX ? ex : ez;
+                const std::vector<int> two = gridSamples(first, last, 2), four = gridSamples(first, last, 4);
+                const int sides[2] = {alongX ? cz : cx, alongX ? ez : ex};
+                for (int fixed : sides)
+                    for (int k = first; k <= last; ++k) {
+                        const float h = along(k, alongX, fixed);
+                        const float off2 = std::fabs(coarse(two, k, alongX, fixed) - h);
+                        const float off4 = std::fabs(coarse(four, k, alongX, fixed) - h);
+                        drop = std::max(drop, off2 + off4 + 0.5f);
+                    }
+            }
             auto far = Deferred("FarTerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez, drop](Mesh& mesh) {
                 addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 2), gridSamples(cz, ez, 2), drop);
             });
+            auto farther = Deferred("FarTerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez, drop](Mesh& mesh) {
+                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 4), gridSamples(cz, ez, 4), drop);
+            });
             auto* r = MeshObject("Chunk", m, mat, root->transform())->GetComponent<engine::MeshRenderer>();
-            r->lods.push_back({kFarGroundDistance, far});
+            r->lods = {{kFarGroundDistance, far}, {kFartherGroundDistance, farther}};
             Settle(far, mat.get());
+            Settle(farther, mat.get());
         }
 }
 
@@ -306,6 +326,15 @@ void trackChunk(Mesh& m, const std::vector<LinePoint>& chunk, int parts) {
     }
 }
 
+// Every `step`th point of a stretch, and its last: the far stand-ins sweep the bed and rails along
+// chords of 4 or 8 m, which stand within a few centimetres of the curve (under a pixel there).
+std::vector<LinePoint> everyNth(const std::vector<LinePoint>& points, size_t step) {
+    std::vector<LinePoint> out;
+    for (size_t i = 0; i < points.size(); i += step) out.push_back(points[i]);
+    if (!points.empty() && (points.size() - 1) % step != 0) out.push_back(points.back());
+    return out;
+}
+
 void buildTrack(const Route& route, const Palette& pal) {
     engine::GameObject* root = engine::GameObject::Create("TrackBed");
     for (const std::vector<LinePoint>& line : route.Lines(2.0f)) {
@@ -315,10 +344,12 @@ void buildTrack(const Route& route, const Palette& pal) {
             auto chunk = std::make_shared<const std::vector<LinePoint>>(line.begin() + long(first), line.begin() + long(last) + 1);
             // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them out.
             auto m = Deferred("TrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 2); });
-            auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 1); });
-            auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 0); });
+            auto mid = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 2), 2); });
+            auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 1); });
+            auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 0); });
             auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
-            r->lods = {{kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
+            r->lods = {{kMidTrackDistance, mid}, {kFarSleepersDistance, railed}, {kFarRailsDistance, bed}};
+            Settle(mid, pal.gravel.get());
             Settle(railed, pal.gravel.get());
             Settle(bed, pal.gravel.get());
         }

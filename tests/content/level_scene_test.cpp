@@ -4,7 +4,10 @@
 // line there, and a level file that cannot be read gives a scene that says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <unistd.h>
 
@@ -462,5 +465,100 @@ TEST(LevelValues, ACarefulRunEarnsThreeStarsWithoutBeingFlawless) {
         EXPECT_LT(game::EngineController::StarsFor(flawless / 3, d.maxXP), 3) << "a careless run earns fewer";
     }
 }
+
+// The ground is drawn in chunks, each nearer one in full and farther ones from every other or every
+// fourth grid line, a skirt hanging from their edges. Whatever two neighbours are drawn with, no
+// gap may show between them (the sky would show through): seen from the side of the finer one
+// (the eye is nearer it), where the coarser edge stands higher its skirt must reach the finer edge.
+class GroundSeams : public LevelScene, public ::testing::WithParamInterface<int> {
+protected:
+    // Heights along one border of a chunk's mesh: the top edge and the skirt's foot, by position
+    // along the border.
+    struct Border {
+        std::vector<float> along, top, foot;
+        void At(float a, float& t, float& f) const {
+            size_t i = size_t(std::upper_bound(along.begin(), along.end(), a) - along.begin());
+            i = std::clamp<size_t>(i, 1, along.size() - 1);
+            const float u = std::clamp((a - along[i - 1]) / (along[i] - along[i - 1]), 0.0f, 1.0f);
+            t = top[i - 1] + (top[i] - top[i - 1]) * u;
+            f = foot[i - 1] + (foot[i] - foot[i - 1]) * u;
+        }
+    };
+    // The border of `m` where coordinate `axis` (0 x, 2 z) is `value`.
+    static Border BorderOf(engine::Mesh& m, int axis, float value) {
+        m.Realize();
+        std::map<float, std::pair<float, float>> byAlong;  // along -> (top, foot)
+        const int other = axis == 0 ? 2 : 0;
+        for (const glm::vec3& p : m.positions) {
+            if (std::fabs(p[axis] - value) > 1e-2f) continue;
+            auto [it, fresh] = byAlong.try_emplace(p[other], p.y, p.y);
+            it->second.first = std::max(it->second.first, p.y);
+            it->second.second = std::min(it->second.second, p.y);
+        }
+        Border b;
+        for (const auto& [a, h] : byAlong) {
+            b.along.push_back(a);
+            b.top.push_back(h.first);
+            b.foot.push_back(h.second);
+        }
+        return b;
+    }
+};
+
+TEST_P(GroundSeams, NeighbouringChunksLeaveNoGapWhateverEachIsDrawnWith) {
+    Open(GetParam());
+    GameObject* terrain = Named("Terrain");
+    ASSERT_TRUE(terrain);
+    struct Chunk {
+        std::vector<std::shared_ptr<engine::Mesh>> tiers;
+        glm::vec3 lo, hi;
+    };
+    std::vector<Chunk> chunks;
+    for (auto* r : terrain->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        Chunk c;
+        c.tiers.push_back(r->mesh);
+        for (const auto& l : r->lods) c.tiers.push_back(l.mesh);
+        r->mesh->Realize();
+        const engine::Bounds b = r->mesh->bounds();
+        c.lo = b.min();
+        c.hi = b.max();
+        chunks.push_back(std::move(c));
+    }
+    ASSERT_GT(chunks.size(), 4u);
+    ASSERT_EQ(chunks.front().tiers.size(), 3u) << "full, every other line, every fourth line";
+    int borders = 0, gaps = 0;
+    float worst = 0;
+    for (const Chunk& a : chunks)
+        for (const Chunk& b : chunks)
+            for (int axis : {0, 2}) {
+                const int other = axis == 0 ? 2 : 0;
+                // b lies just past a along `axis`, level with it the other way.
+                if (std::fabs(a.hi[axis] - b.lo[axis]) > 1e-2f || std::fabs(a.lo[other] - b.lo[other]) > 1e-2f) continue;
+                ++borders;
+                const float at = a.hi[axis];
+                const Border grid = BorderOf(*a.tiers[0], axis, at);
+                for (size_t i = 0; i < a.tiers.size(); ++i)
+                    for (size_t j = 0; j < b.tiers.size(); ++j) {
+                        if (i == j) continue;
+                        // c: the coarser of the two, f: the finer.
+                        const Border ec = BorderOf(*(i > j ? a.tiers[i] : b.tiers[j]), axis, at);
+                        const Border ef = BorderOf(*(i > j ? b.tiers[j] : a.tiers[i]), axis, at);
+                        for (float along : grid.along) {
+                            float topC, footC, topF, footF;
+                            ec.At(along, topC, footC);
+                            ef.At(along, topF, footF);
+                            const float shortfall = topC > topF ? topF - footC : 0.0f;
+                            if (shortfall < -1e-3f) {
+                                ++gaps;
+                                worst = std::max(worst, -shortfall);
+                            }
+                        }
+                    }
+            }
+    EXPECT_GT(borders, 4);
+    EXPECT_EQ(gaps, 0) << "largest gap " << worst << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GroundSeams, ::testing::Values(1, 9, 15));
 
 }  // namespace

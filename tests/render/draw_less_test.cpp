@@ -311,5 +311,120 @@ TEST_F(DrawLess, ReadingADeferredMeshOrPictureMakesItFirst) {
     EXPECT_EQ(picture.pixels.size(), 36u);
 }
 
+// ---- the sky's low-resolution picture, kept between frames --------------------------------
+
+// A sky whose colour changes quickly with the view's direction, so a picture looked up for the
+// wrong direction shows.
+void RegisterDirectionSky() {
+    engine::Graphics::RegisterShader("Test/DirectionSky", R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec3 v_dir;
+void main() {
+    v_dir = a_position;
+    vec4 clip = u_projection * vec4(mat3(u_view) * normalize(a_position), 0.0);
+    gl_Position = clip.xyww;
+})",
+                                     R"(#version 300 es
+precision highp float;
+in vec3 v_dir;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_dir);
+    o_color = vec4(0.5 + 0.5 * sin(d.x * 12.0), 0.5 + 0.5 * sin(d.y * 14.0), 0.5 + 0.5 * cos(d.z * 8.0), 1.0);
+})");
+}
+
+struct KeptSkyCase {
+    const char* name;
+    glm::vec3 turn;  // Euler degrees from the first frame's view
+    bool kept;       // the second frame looks the picture up rather than working it out again
+};
+
+class KeptSky : public DrawLess, public ::testing::WithParamInterface<KeptSkyCase> {
+protected:
+    static constexpr int kW = 320, kH = 240;
+    std::vector<Rgba> Frame() {
+        Render(kW, kH);
+        std::vector<Rgba> out;
+        for (int y = 0; y < kH; y += 5)
+            for (int x = 0; x < kW; x += 5) out.push_back(Pixel(x, y));
+        return out;
+    }
+    static int LargestDifference(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max({most, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+        return most;
+    }
+};
+
+TEST_P(KeptSky, ATurnedViewFindsEachDirectionWhereThePictureHasIt) {
+    const KeptSkyCase& c = GetParam();
+    engine::QualitySettings::skyResolution = 0.25f;
+    RegisterDirectionSky();
+    engine::Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam->transform()->SetEulerAngles({-20, 10, 0});  // looking a little up, at the sky only
+    auto* sky = MakeMesh(engine::Meshes::Sphere(10, 16, 24), {0, 0, 0}, {1, 1, 1, 1}, "Test/DirectionSky");
+    sky->material->renderQueue = engine::RenderQueue::Background;
+    sky->material->doubleSided = true;
+    const std::vector<Rgba> first = Frame();
+    EXPECT_EQ(backend->stats().skyPictures, 1);
+
+    cam->transform()->SetEulerAngles(glm::vec3(-20, 10, 0) + c.turn);
+    const std::vector<Rgba> second = Frame();
+    EXPECT_EQ(backend->stats().skyPictures, c.kept ? 0 : 1);
+    // The same view again until its picture is worked out afresh.
+    std::vector<Rgba> fresh;
+    for (int i = 0; i < 8 && fresh.empty(); ++i) {
+        std::vector<Rgba> f = Frame();
+        if (backend->stats().skyPictures == 1) fresh = std::move(f);
+    }
+    ASSERT_FALSE(fresh.empty()) << "the picture is never worked out again";
+    if (c.turn != glm::vec3(0.0f)) {
+        EXPECT_GT(LargestDifference(first, fresh), 30) << "the turn shows";
+    }
+    // Filtering a quarter-size picture sampled elsewhere moves colours by a few steps only.
+    EXPECT_LE(LargestDifference(second, fresh), 6);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, KeptSky,
+                         ::testing::Values(KeptSkyCase{"Still", {0, 0, 0}, true},
+                                           KeptSkyCase{"TurnedALittle", {0, 1.5f, 0}, true},
+                                           KeptSkyCase{"TiltedAndRolledALittle", {1, 0, 1}, true},
+                                           KeptSkyCase{"TurnedPastItsMargin", {0, 25, 0}, false},
+                                           KeptSkyCase{"TurnedRound", {0, 180, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawLess, AKeptSkyIsWorkedOutAfreshEveryFewFramesAndWhenItsSizeChanges) {
+    engine::QualitySettings::skyResolution = 0.25f;
+    RegisterDirectionSky();
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    auto* sky = MakeMesh(engine::Meshes::Sphere(10, 16, 24), {0, 0, 0}, {1, 1, 1, 1}, "Test/DirectionSky");
+    sky->material->renderQueue = engine::RenderQueue::Background;
+    sky->material->doubleSided = true;
+    int pictures = 0;
+    for (int i = 0; i < 12; ++i) {
+        Render(160, 120);
+        pictures += backend->stats().skyPictures;
+    }
+    // Clouds drift and the sun moves: a kept picture is never many frames old.
+    EXPECT_GE(pictures, 3);
+    EXPECT_LT(pictures, 12);
+    Render(200, 120);
+    EXPECT_EQ(backend->stats().skyPictures, 1) << "a new size";
+    engine::QualitySettings::skyResolution = 0.5f;
+    Render(200, 120);
+    EXPECT_EQ(backend->stats().skyPictures, 1) << "a new share of the view";
+    sky->material = std::make_shared<engine::Material>("Test/DirectionSky");
+    sky->material->renderQueue = engine::RenderQueue::Background;
+    sky->material->doubleSided = true;
+    Render(200, 120);
+    EXPECT_EQ(backend->stats().skyPictures, 1) << "another sky";
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace render_test

@@ -124,21 +124,27 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
+// u_model takes a corner of the viewport (on the far plane) to where its view direction lies in
+// the sky picture, homogeneously; the picture may have been worked out for a camera turned a
+// little from this one. A view through a plane's corners is linear across it, so the divide
+// per pixel (textureProj) puts every pixel's direction where the picture has it.
 const char* const kFarPlaneVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
-out vec2 v_uv;
+uniform mat4 u_model;
+out vec3 v_uvw;
 void main() {
-    v_uv = a_position.xy * 0.5 + 0.5;
+    vec4 h = u_model * vec4(a_position.xy, 1.0, 1.0);
+    v_uvw = vec3((h.xy + h.w) * 0.5, h.w);
     gl_Position = vec4(a_position.xy, 1.0, 1.0);
 }
 )";
 
 const char* const kCopyFragment = R"(#version 300 es
 precision mediump float;
-in vec2 v_uv;
+in vec3 v_uvw;
 uniform sampler2D u_mainTex;
 out vec4 o_color;
-void main() { o_color = texture(u_mainTex, v_uv); }
+void main() { o_color = textureProj(u_mainTex, v_uvw); }
 )";
 
 }  // namespace engine::gles::shaders

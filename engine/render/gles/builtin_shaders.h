@@ -9,7 +9,8 @@ extern const char* const kSurfaceFragment;  // Standard and Unlit: texture and f
 extern const char* const kPlainSurfaceFragment;  // the same without a texture
 extern const char* const kUiFragment;
 extern const char* const kErrorFragment;    // magenta: a shader that is missing or does not compile
-// A picture spread over the viewport on the far plane (a sky drawn at a lower resolution).
+// A picture spread over the viewport on the far plane (a sky drawn at a lower resolution, maybe
+// for a view turned a little from this one).
 extern const char* const kFarPlaneVertex;
 extern const char* const kCopyFragment;
 

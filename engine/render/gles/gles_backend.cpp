@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -158,6 +159,7 @@ struct GlesBackend::Impl {
     GLsizeiptr overlayVboSize = 0, overlayIboSize = 0;
     std::vector<std::pair<int, DrawList2D>> overlayLists;  // grown to the most overlays seen, then reused
     size_t overlayCount = 0;
+    bool overlaysFilled = false;  // this frame's, already (to tell whether it repeats the last)
     // Frames that repeat the last shown one (SkipUnchangedFrames).
     bool skipUnchanged = false, skipped = false, haveShown = false;
     std::uint64_t shownSignature = 0;
@@ -167,7 +169,11 @@ struct GlesBackend::Impl {
 
     // Reused every frame.
     std::vector<Camera*> cameras;
-    std::vector<Renderer*> renderers;
+    struct Drawn {
+        Renderer* renderer;
+        int kind;  // Kind::MeshRenderer, Kind::InstancedMeshRenderer or Kind::SpriteRenderer
+    };
+    std::vector<Drawn> renderers;
     std::vector<TextEntry> texts;
     std::vector<DrawItem> items;
     std::vector<std::uint32_t> order;
@@ -497,6 +503,33 @@ struct GlesBackend::Impl {
 
     // ---- the frame ------------------------------------------------------------------------
 
+    // What the renderer does with a component, by its dynamic type: found once per type with
+    // dynamic_cast, which is dear on a scene of thousands of components every frame.
+    enum class Kind : std::uint8_t { Other, MeshRenderer, InstancedMeshRenderer, SpriteRenderer, Renderer, Camera, Light, Text };
+    std::unordered_map<const std::type_info*, Kind> kinds;
+    const std::type_info* lastType = nullptr;
+    Kind lastKind = Kind::Other;
+
+    Kind kindOf(Component* comp) {
+        const std::type_info* type = &typeid(*comp);
+        if (type == lastType) return lastKind;
+        auto it = kinds.find(type);
+        if (it == kinds.end()) {
+            const Kind k = dynamic_cast<MeshRenderer*>(comp)            ? Kind::MeshRenderer
+                           : dynamic_cast<InstancedMeshRenderer*>(comp) ? Kind::InstancedMeshRenderer
+                           : dynamic_cast<SpriteRenderer*>(comp)        ? Kind::SpriteRenderer
+                           : dynamic_cast<Renderer*>(comp)       ? Kind::Renderer
+                           : dynamic_cast<Camera*>(comp)         ? Kind::Camera
+                           : dynamic_cast<Light*>(comp)   ? Kind::Light
+                           : dynamic_cast<TextMesh*>(comp) ? Kind::Text
+                                                           : Kind::Other;
+            it = kinds.emplace(type, k).first;
+        }
+        lastType = type;
+        lastKind = it->second;
+        return lastKind;
+    }
+
     void gather() {
         cameras.clear();
         renderers.clear();
@@ -507,14 +540,19 @@ struct GlesBackend::Impl {
             if (!go->activeInHierarchy() || go->IsPendingDestroy()) continue;
             for (const auto& c : go->components()) {
                 Component* comp = c.get();
-                if (!comp->isActiveAndEnabled()) continue;
-                if (auto* r = dynamic_cast<Renderer*>(comp)) {
-                    renderers.push_back(r);
-                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                    cameras.push_back(cam);
-                } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                const Kind kind = kindOf(comp);
+                if (kind == Kind::Other || !comp->isActiveAndEnabled()) continue;
+                if (kind == Kind::MeshRenderer || kind == Kind::InstancedMeshRenderer || kind == Kind::SpriteRenderer) {
+                    renderers.push_back({static_cast<Renderer*>(comp), int(kind)});
+                } else if (kind == Kind::Renderer) {
+                    continue;  // a kind of renderer this backend does not draw
+                } else if (kind == Kind::Camera) {
+                    cameras.push_back(static_cast<Camera*>(comp));
+                } else if (kind == Kind::Light) {
+                    auto* l = static_cast<Light*>(comp);
                     if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
-                } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+                } else {
+                    auto* t = static_cast<TextMesh*>(comp);
                     // Laid out once a frame, however many cameras see it.
                     if (source && !t->text.empty()) {
                         Graphics::TextGeometry g = source(*t);
@@ -624,11 +662,13 @@ struct GlesBackend::Impl {
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
         items.clear();
         const unsigned mask = cam.cullingMask;
-        for (Renderer* r : renderers) {
+        for (const Drawn& d : renderers) {
+            Renderer* r = d.renderer;
             const int layer = r->gameObject()->layer;
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             const glm::mat4& world = r->transform()->localToWorldMatrix();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            if (d.kind == int(Kind::MeshRenderer)) {
+                auto* mr = static_cast<MeshRenderer*>(r);
                 GpuMesh* mesh = meshFor(mr->mesh);
                 if (!mesh) continue;
                 if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
@@ -639,9 +679,10 @@ struct GlesBackend::Impl {
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
                         false, frustum, camFwd);
-            } else if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
-                collectInstanced(*ir, world, frustum, camFwd);
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            } else if (d.kind == int(Kind::InstancedMeshRenderer)) {
+                collectInstanced(*static_cast<InstancedMeshRenderer*>(r), world, frustum, camFwd);
+            } else {
+                auto* sr = static_cast<SpriteRenderer*>(r);
                 const Sprite& s = sr->sprite;
                 float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
                 float w = s.width(), h = s.height();
@@ -797,17 +838,53 @@ struct GlesBackend::Impl {
     // first, which is then spread over the camera's view wherever nothing nearer stands (on the
     // far plane, depth-tested), so the edges of what stands against the sky stay sharp.
 
+    // The picture is kept a few frames: a sky changes slowly (drifting clouds, the sun) and what
+    // it shows depends on the view's direction only, so a camera that has turned since is served
+    // by looking each pixel's direction up in it. It reaches a margin past the view's edges and
+    // is worked out afresh every kSkyKeptFrames frames, and at once when the view leaves it or the
+    // camera, the picture's size or the sky's materials change.
+    static constexpr std::uint64_t kSkyKeptFrames = 4;
+    static constexpr float kSkyMargin = 0.15f;  // past each edge, as a share of the view's half-size
+
     GLuint skyFbo = 0, skyTexture = 0;
     int skyW = 0, skyH = 0;
     GLuint blitVao = 0, blitVbo = 0;
+    GLint skyReprojectLocation = -1;
     Program skyBlit;
+
+    struct SkyPicture {
+        bool valid = false;
+        const Camera* camera = nullptr;
+        std::uint64_t frame = 0;
+        glm::mat4 viewProjection{1.0f};  // direction (w = 0) to the picture's clip space
+        std::vector<const Material*> materials;
+    } skyPicture;
+    std::vector<const Material*> skyMaterials;  // this pass's, reused
 
     struct Viewport {
         GLuint framebuffer;
         int x, y, w, h;
     };
 
-    void drawSkyLow(const Viewport& vp, int sw, int sh) {
+    // Where a corner of the current view (NDC, on the far plane) looks, as a direction.
+    static glm::vec3 cornerDirection(const glm::mat4& inverseViewProjection, float x, float y) {
+        glm::vec4 p = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
+        return std::fabs(p.w) > 1e-20f ? glm::vec3(p) / p.w : glm::vec3(p);
+    }
+
+    // Whether the kept picture still holds every direction of the current view (a texel in from
+    // its edges, so filtering never reaches past them).
+    bool skyPictureCovers(const glm::mat4& inverseViewProjection) const {
+        const float limitX = 1.0f - 2.0f / float(std::max(skyW, 2)), limitY = 1.0f - 2.0f / float(std::max(skyH, 2));
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f}) {
+                glm::vec4 h = skyPicture.viewProjection * glm::vec4(cornerDirection(inverseViewProjection, x, y), 0.0f);
+                if (!(h.w > 1e-6f) || std::fabs(h.x) > limitX * h.w || std::fabs(h.y) > limitY * h.w) return false;
+            }
+        return true;
+    }
+
+    void drawSkyLow(const Viewport& vp, int sw, int sh, const glm::mat4& pictureProjection) {
         if (!skyFbo) {
             glGenFramebuffers(1, &skyFbo);
             glGenTextures(1, &skyTexture);
@@ -828,15 +905,25 @@ struct GlesBackend::Impl {
         glViewport(0, 0, sw, sh);
         glScissor(0, 0, sw, sh);
         glDisable(GL_DEPTH_TEST);
+        // The sky's programs take the picture's wider projection for this pass, then the view's again.
+        const glm::mat4 viewProjection = projection;
+        projection = pictureProjection;
+        ++viewStamp;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
         for (std::uint32_t idx : order)
             if (items[idx].queue == kSkyQueue) drawItem(items[idx]);
+        projection = viewProjection;
+        ++viewStamp;
+        boundProgram = nullptr;
+        boundMaterial = nullptr;
         glEnable(GL_DEPTH_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, vp.framebuffer);
         glViewport(vp.x, vp.y, vp.w, vp.h);
         glScissor(vp.x, vp.y, vp.w, vp.h);
     }
 
-    void compositeSky() {
+    void compositeSky(const glm::mat4& reproject) {
         if (!skyBlit.valid()) return;
         if (!blitVao) {
             const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
@@ -852,6 +939,7 @@ struct GlesBackend::Impl {
         ++stats.programBinds;
         boundProgram = nullptr;
         boundMaterial = nullptr;
+        if (skyBlit.model >= 0) glUniformMatrix4fv(skyBlit.model, 1, GL_FALSE, glm::value_ptr(reproject));
         bindTexture(0, skyTexture);
         setBlend(false);
         setDepthWrite(false);
@@ -861,20 +949,53 @@ struct GlesBackend::Impl {
         ++stats.drawCalls;
     }
 
-    void drawItems(const Viewport& vp) {
+    // Draws the sky's low-resolution picture when the kept one will not do, and answers the
+    // matrix that takes the view's corners into it.
+    glm::mat4 prepareSky(const Camera& cam, const Viewport& vp, float share) {
+        skyMaterials.clear();
+        for (std::uint32_t idx : order)
+            if (items[idx].queue == kSkyQueue) skyMaterials.push_back(items[idx].material);
+        // An orthographic view has no directions to look up: its picture is its own, each frame.
+        const bool keep = !cam.orthographic;
+        const float margin = keep ? 1.0f + kSkyMargin : 1.0f;
+        const int sw = std::max(1, int(std::ceil(float(vp.w) * share * margin)));
+        const int sh = std::max(1, int(std::ceil(float(vp.h) * share * margin)));
+        const glm::mat4 rotation = glm::mat4(glm::mat3(view));
+        const glm::mat4 inverseView = glm::inverse(projection * rotation);
+        const bool kept = keep && skyPicture.valid && skyPicture.camera == &cam && sw == skyW && sh == skyH &&
+                          frame - skyPicture.frame < kSkyKeptFrames && skyMaterials == skyPicture.materials &&
+                          skyPictureCovers(inverseView);
+        if (!kept) {
+            const glm::mat4 pictureProjection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / margin, 1.0f / margin, 1.0f)) * projection;
+            drawSkyLow(vp, sw, sh, pictureProjection);
+            skyPicture.valid = keep;
+            skyPicture.camera = &cam;
+            skyPicture.frame = frame;
+            skyPicture.viewProjection = pictureProjection * rotation;
+            skyPicture.materials = skyMaterials;
+            ++stats.skyPictures;
+        }
+        if (!keep) return glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0.0f), glm::vec4(0, 0, 0, 1));
+        // Far-plane points of this view lie at one depth, so their directions (w = 0) are linear
+        // across the screen: one matrix serves the whole quad.
+        return skyPicture.viewProjection * glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0.0f)) *
+               inverseView;
+    }
+
+    void drawItems(const Camera& cam, const Viewport& vp) {
         sortItems();
         boundProgram = nullptr;
         boundMaterial = nullptr;
         const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
-        const int sw = std::max(1, int(std::ceil(float(vp.w) * share))), sh = std::max(1, int(std::ceil(float(vp.h) * share)));
-        bool lowSky = (sw < vp.w || sh < vp.h) && skyBlit.valid() &&
+        bool lowSky = share < 1.0f && skyBlit.valid() &&
                       std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
-        if (lowSky) drawSkyLow(vp, sw, sh);
+        glm::mat4 reproject(1.0f);
+        if (lowSky) reproject = prepareSky(cam, vp, share);
         bool composited = false;
         for (std::uint32_t idx : order) {
             const DrawItem& it = items[idx];
             if (lowSky && it.queue == kSkyQueue) {
-                if (!composited) compositeSky();
+                if (!composited) compositeSky(reproject);
                 composited = true;
                 continue;
             }
@@ -916,11 +1037,11 @@ struct GlesBackend::Impl {
         ++viewStamp;
         Frustum frustum(projection * view);
         collectItems(cam, frustum, cam.transform()->forward());
-        drawItems({currentFramebuffer, x0, y0, pw, ph});
+        drawItems(cam, {currentFramebuffer, x0, y0, pw, ph});
     }
 
-    // Every overlay's triangles for this frame, in drawing order. They are made before anything
-    // is drawn, so a frame that would repeat the last one can be recognised first.
+    // Every overlay's triangles for this frame, in drawing order: made while the software
+    // rasterizer draws the scene, or before anything is drawn when the frame may repeat the last.
     void fillOverlays(int w, int h) {
         overlayCount = 0;
         Graphics::VisitOverlays([this, w, h](int id, const OverlaySource& s) {
@@ -943,6 +1064,9 @@ struct GlesBackend::Impl {
             haveShown = false;
             return false;
         }
+        // Only now, when the frame may repeat: otherwise they are filled while the scene is drawn.
+        fillOverlays(w, h);
+        overlaysFilled = true;
         for (size_t i = 0; i < overlayCount; ++i) signature.AddOverlay(overlayLists[i].first, overlayLists[i].second);
         const bool same = haveShown && signature.value() == shownSignature;
         shownSignature = signature.value();
@@ -965,8 +1089,8 @@ struct GlesBackend::Impl {
         // While the clock runs under a shader that reads it (a sky's clouds), every frame differs:
         // known without summing up the whole scene.
         bool clock = false;
-        for (const Renderer* r : renderers)
-            if (programFor(materialOf(*r).shader)->time >= 0) {
+        for (const Drawn& d : renderers)
+            if (programFor(materialOf(*d.renderer).shader)->time >= 0) {
                 clock = true;
                 break;
             }
@@ -975,9 +1099,9 @@ struct GlesBackend::Impl {
             return false;
         }
         signature.AddSceneSettings(sun);
-        for (const Renderer* r : renderers) {
-            if (!signature.AddRenderer(*r)) return false;
-            const Material& mat = materialOf(*r);
+        for (const Drawn& d : renderers) {
+            if (!signature.AddRenderer(*d.renderer)) return false;
+            const Material& mat = materialOf(*d.renderer);
             signature.AddMaterial(mat, shaderVersion(mat.shader));
         }
         for (const TextEntry& t : texts) signature.AddText(*t.text, t.geometry.mesh.get(), t.geometry.atlas.get());
@@ -1066,7 +1190,7 @@ struct GlesBackend::Impl {
         if (w <= 0 || h <= 0) return;
         if (++frame % kSweepEveryFrames == 0) sweep();
         gather();
-        fillOverlays(w, h);
+        overlaysFilled = false;
         if (repeatsLastFrame(w, h)) {
             skipped = true;
             return;
@@ -1101,6 +1225,12 @@ struct GlesBackend::Impl {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, w, h);
         }
+        // The software rasterizer's threads draw the scene while the overlays are being filled.
+        if (softwareRasterizer && !Graphics::overlays().empty()) {
+            glFlush();
+            trianglesSinceFlush = 0;
+        }
+        if (!overlaysFilled) fillOverlays(w, h);
         drawOverlays(w, h);
         glDisable(GL_SCISSOR_TEST);
         lastW = w;

@@ -49,6 +49,7 @@ public:
         int materialBinds = 0;  // material changes between consecutive draws
         int programBinds = 0;
         int uploads = 0;        // meshes and textures sent to the GPU this frame
+        int skyPictures = 0;    // low-resolution skies worked out afresh (not kept from before)
     };
     const FrameStats& stats() const;
     // GL_RENDERER, for logs and skip messages.
