@@ -30,6 +30,11 @@ constexpr int kSkyQueue = kTransparentQueue - 1;  // where the background queue 
 constexpr int kMaxTextureUnits = 16;
 // Cached GPU copies of meshes and textures that died are freed this often.
 constexpr std::uint64_t kSweepEveryFrames = 300;
+// A copy of a mesh that can be made again (scenery) is dropped once no camera has wanted it for
+// this many frames (out of its detail range or swallowed by the fog: a mesh merely behind the
+// camera is still wanted), and made again when it is wanted once more. Checked this often.
+constexpr std::uint64_t kDropUnwantedAfterFrames = 240;
+constexpr std::uint64_t kDropCheckEveryFrames = 60;
 // Mesa's software rasterizer starts drawing only what has been flushed to it; handed the frame in
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
@@ -47,6 +52,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_INT;
     LocalBounds bounds;
+    std::uint64_t boundsVersion = 0;  // the mesh version `bounds` is of (0: none yet)
+    std::uint64_t wantedFrame = 0;    // the last frame a camera wanted it drawn
     bool usable = false;
     bool reported = false;
 };
@@ -343,20 +350,56 @@ struct GlesBackend::Impl {
 
     // ---- meshes ---------------------------------------------------------------------------
 
-    GpuMesh* meshFor(const std::shared_ptr<Mesh>& m) {
-        if (!m) return nullptr;
-        m->Realize();
+    GpuMesh& entryFor(const std::shared_ptr<Mesh>& m) {
         GpuMesh& g = meshes[m.get()];
         if (g.owner.expired()) {
             g.owner = m;
             g.version = 0;
+            g.boundsVersion = 0;
             g.reported = false;
         }
+        return g;
+    }
+
+    GpuMesh* meshFor(const std::shared_ptr<Mesh>& m) {
+        if (!m) return nullptr;
+        GpuMesh& g = entryFor(m);
+        g.wantedFrame = frame;
         if (g.version != m->version()) {
+            m->Realize();
             upload(g, *m);
             if (g.usable && !m->keepCpuCopy) m->ReleaseCpuData();
         }
         return g.usable ? &g : nullptr;
+    }
+
+    // The box around `m` in its own space, without making a copy of a mesh that is not there:
+    // a mesh whose arrays were released (made again when wanted) tells its box itself.
+    const LocalBounds* boundsOf(const std::shared_ptr<Mesh>& m) {
+        if (!m) return nullptr;
+        GpuMesh& g = entryFor(m);
+        if (g.boundsVersion == m->version()) return &g.bounds;
+        if (m->cpuDataReleased() && m->remakeable()) {
+            const Bounds b = m->bounds();
+            g.bounds = {b.center, b.extents};
+            g.boundsVersion = m->version();
+            return &g.bounds;
+        }
+        GpuMesh* made = meshFor(m);
+        return made ? &made->bounds : nullptr;
+    }
+
+    // Scenery that can be made again and that no camera has wanted for a while gives up its copy.
+    void dropUnwanted() {
+        for (auto& [key, g] : meshes) {
+            if (!g.vao || frame - g.wantedFrame < kDropUnwantedAfterFrames) continue;
+            const std::shared_ptr<const Mesh> m = g.owner.lock();
+            if (!m || !m->remakeable() || m->keepCpuCopy || !m->cpuDataReleased()) continue;
+            freeMesh(g);
+            g.version = 0;
+            g.usable = false;
+            ++stats.meshesDropped;
+        }
     }
 
 
@@ -372,6 +415,7 @@ struct GlesBackend::Impl {
         }
         const gles::PackedMesh& pm = packScratch;
         g.bounds = {(pm.lo + pm.hi) * 0.5f, (pm.hi - pm.lo) * 0.5f};
+        g.boundsVersion = m.version();
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -569,16 +613,29 @@ struct GlesBackend::Impl {
         items.push_back(it);
     }
 
-    // The mesh `r` is drawn with at its distance from the eye; null: none.
-    GpuMesh* levelOfDetail(const MeshRenderer& r, const glm::mat4& world, GpuMesh* full) {
+    // The mesh `r` is drawn with at its distance from the eye, its own or a stand-in; null: none.
+    const std::shared_ptr<Mesh>* levelOfDetail(const MeshRenderer& r, const glm::mat4& world) {
+        const LocalBounds* full = boundsOf(r.mesh);
+        if (!full) return nullptr;
         glm::vec3 center, extents;
-        worldBox(world, full->bounds, center, extents);
+        worldBox(world, *full, center, extents);
         const float d = distanceToBox(cameraPos, center, extents) / std::max(QualitySettings::lodBias, 1e-3f);
         const MeshRenderer::Lod* pick = nullptr;
         for (const MeshRenderer::Lod& l : r.lods)
             if (d >= l.distance) pick = &l;
-        if (!pick) return full;
-        return meshFor(pick->mesh);
+        return pick ? &pick->mesh : &r.mesh;
+    }
+
+    // True when the fog hides all of `mesh` drawn at `world` with `mat` (addItem leaves it out
+    // then), so a mesh that can be made later need not be made for it now.
+    bool hiddenByFog(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world, const Material& mat) {
+        if (fogCullDistance <= 0 || mat.renderQueue == RenderQueue::Background) return false;
+        if (!mesh || !mesh->remakeable() || !mesh->cpuDataReleased()) return false;
+        const LocalBounds* b = boundsOf(mesh);
+        if (!b || programFor(mat.shader)->fog < 0) return false;
+        glm::vec3 center, extents;
+        worldBox(world, *b, center, extents);
+        return distanceToBox(cameraPos, center, extents) > fogCullDistance;
     }
 
     void collectItems(const Camera& cam, const Frustum& frustum, const glm::vec3& camFwd) {
@@ -589,13 +646,18 @@ struct GlesBackend::Impl {
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             const glm::mat4& world = r->transform()->localToWorldMatrix();
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                GpuMesh* mesh = meshFor(mr->mesh);
-                if (!mesh) continue;
-                if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
+                const std::shared_ptr<Mesh>* pick = mr->lods.empty() ? &mr->mesh : levelOfDetail(*mr, world);
+                if (!pick) continue;
+                const Material& mat = r->material ? *r->material : defaultMaterial;
+                if (hiddenByFog(*pick, world, mat)) {
                     ++stats.culled;
                     continue;
                 }
-                const Material& mat = r->material ? *r->material : defaultMaterial;
+                GpuMesh* mesh = meshFor(*pick);
+                if (!mesh) {
+                    if (pick != &mr->mesh) ++stats.culled;
+                    continue;
+                }
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
                         false, frustum, camFwd);
@@ -952,6 +1014,7 @@ struct GlesBackend::Impl {
         stats = {};
         if (w <= 0 || h <= 0) return;
         if (++frame % kSweepEveryFrames == 0) sweep();
+        if (frame % kDropCheckEveryFrames == 0) dropUnwanted();
         // A window may draw its 3D scene smaller and scale it up before the UI goes on top.
         const float scale = target == Target::DefaultFramebuffer ? std::clamp(QualitySettings::resolutionScale, 0.25f, 1.0f) : 1.0f;
         const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
@@ -1032,6 +1095,15 @@ void GlesBackend::RenderFrame(int width, int height) {
 
 void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) return;
+    // Scenery that can be made again is copied when a camera first wants it; here it is only
+    // made (once, for its box) and gives up its arrays.
+    if (!mesh->keepCpuCopy && (mesh->deferred() || mesh->remakeable())) {
+        mesh->Realize();
+        if (mesh->remakeable()) {
+            mesh->ReleaseCpuData();
+            return;
+        }
+    }
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
     impl_->meshFor(mesh);
 }

@@ -42,6 +42,7 @@ public:
         int materialBinds = 0;  // material changes between consecutive draws
         int programBinds = 0;
         int uploads = 0;        // meshes and textures sent to the GPU this frame
+        int meshesDropped = 0;  // copies of scenery no camera wanted for a while, given up this frame
     };
     const FrameStats& stats() const;
     // GL_RENDERER, for logs and skip messages.
