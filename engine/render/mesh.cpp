@@ -24,11 +24,14 @@ void Mesh::realize() {
     auto make = std::move(maker_);
     maker_ = nullptr;
     const bool again = rearmed_;
+    const std::uint64_t version = version_;
     rearmed_ = false;
     released_ = false;
     make(*this);
-    // Made again, the arrays are those a backend's copy was made from: its version stays.
-    if (!again) Touch();
+    // Made again, the arrays are those a backend's copy was made from: the version stays (even
+    // if the maker touched the mesh as it built it).
+    if (again) version_ = version;
+    else Touch();
     remake_ = std::move(make);
 }
 
