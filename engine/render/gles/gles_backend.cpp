@@ -135,6 +135,14 @@ struct GlesBackend::Impl {
     std::unique_ptr<EglContext> ownContext;  // offscreen backends made by CreateOffscreen
 
     Program standard, unlit, ui, error;
+    struct BuiltinSource {
+        Program* program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+        bool tried = false;
+    };
+    std::array<BuiltinSource, 7> builtins{};
     // Standard and Unlit for surfaces drawn with the white texture: the same colours without a
     // texture fetch per fragment, the dearest part of their shader on a software rasterizer.
     Program plainStandard, plainUnlit;
@@ -188,13 +196,17 @@ struct GlesBackend::Impl {
         softwareRasterizer = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
         spriteMaterial.renderQueue = RenderQueue::Transparent;
         textMaterial.renderQueue = RenderQueue::Transparent;
-        buildBuiltin(standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard");
-        buildBuiltin(unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit");
-        buildBuiltin(ui, shaders::kMeshVertex, shaders::kUiFragment, "UI");
-        buildBuiltin(error, shaders::kMeshVertex, shaders::kErrorFragment, "error");
-        buildBuiltin(plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture");
-        buildBuiltin(plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture");
-        buildBuiltin(skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy");
+        // Each is compiled when first used: every program costs the driver memory, and most
+        // scenes use only some of them.
+        builtins = {{
+            {&standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard"},
+            {&unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit"},
+            {&ui, shaders::kMeshVertex, shaders::kUiFragment, "UI"},
+            {&error, shaders::kMeshVertex, shaders::kErrorFragment, "error"},
+            {&plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture"},
+            {&plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture"},
+            {&skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy"},
+        }};
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -246,10 +258,21 @@ struct GlesBackend::Impl {
         custom.clear();
     }
 
-    void buildBuiltin(Program& p, const char* vertex, const char* fragment, const char* name) {
-        std::string log;
-        if (!p.Build(vertex, fragment, log))
-            Debug::LogError(std::string("Renderer: built-in shader ") + name + " does not compile: " + log);
+    // A built-in program, built on first use (once: one that does not compile is reported once
+    // and stays invalid). Built outside a draw pass, as building binds it.
+    Program& use(Program& p) {
+        if (p.valid()) return p;
+        for (BuiltinSource& b : builtins) {
+            if (b.program != &p) continue;
+            if (!b.tried) {
+                b.tried = true;
+                std::string log;
+                if (!p.Build(b.vertex, b.fragment, log))
+                    Debug::LogError(std::string("Renderer: built-in shader ") + b.name + " does not compile: " + log);
+            }
+            break;
+        }
+        return p;
     }
 
     static void freeMesh(GpuMesh& m) {
@@ -262,26 +285,26 @@ struct GlesBackend::Impl {
     // ---- programs -------------------------------------------------------------------------
 
     Program* programFor(const std::string& name) {
-        if (name == "Standard") return &standard;
-        if (name == "Unlit") return &unlit;
-        if (name == "UI") return &ui;
+        if (name == "Standard") return &use(standard);
+        if (name == "Unlit") return &use(unlit);
+        if (name == "UI") return &use(ui);
         auto it = custom.find(name);
         const Graphics::ShaderSource* src = Graphics::FindShader(name);
         if (it != custom.end() && src && it->second.version == src->version)
-            return it->second.failed ? &error : &it->second.program;
-        if (it != custom.end() && !src) return &error;  // already reported
+            return it->second.failed ? &use(error) : &it->second.program;
+        if (it != custom.end() && !src) return &use(error);  // already reported
         CustomProgram& c = custom[name];
         if (!src) {
             c.failed = true;
             Debug::LogError("Renderer: no shader named '" + name + "'; drawing it in magenta");
-            return &error;
+            return &use(error);
         }
         c.version = src->version;
         std::string log;
         c.failed = !c.program.Build(src->vertex, src->fragment, log);
         if (c.failed) {
             Debug::LogError("Renderer: shader '" + name + "' does not compile; drawing it in magenta. " + log);
-            return &error;
+            return &use(error);
         }
         return &c.program;
     }
@@ -595,8 +618,8 @@ struct GlesBackend::Impl {
         it.mesh = mesh;
         it.texture = texture && *texture ? texture : nullptr;
         if (!it.texture) {
-            if (program == &standard && plainStandard.valid()) it.program = &plainStandard;
-            else if (program == &unlit && plainUnlit.valid()) it.program = &plainUnlit;
+            if (program == &standard && use(plainStandard).valid()) it.program = &plainStandard;
+            else if (program == &unlit && use(plainUnlit).valid()) it.program = &plainUnlit;
         }
         it.depth = glm::dot(center - cameraPos, camFwd);
         it.band = int(std::log2(std::max(it.depth, 1.0f)) * 2.0f);
@@ -850,7 +873,7 @@ struct GlesBackend::Impl {
     }
 
     void compositeSky() {
-        if (!skyBlit.valid()) return;
+        if (!use(skyBlit).valid()) return;
         if (!blitVao) {
             const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
             glGenVertexArrays(1, &blitVao);
@@ -880,8 +903,9 @@ struct GlesBackend::Impl {
         boundMaterial = nullptr;
         const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
         const int sw = std::max(1, int(std::ceil(float(vp.w) * share))), sh = std::max(1, int(std::ceil(float(vp.h) * share)));
-        bool lowSky = (sw < vp.w || sh < vp.h) && skyBlit.valid() &&
-                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
+        bool lowSky = (sw < vp.w || sh < vp.h) &&
+                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; }) &&
+                      use(skyBlit).valid();
         if (lowSky) drawSkyLow(vp, sw, sh);
         bool composited = false;
         for (std::uint32_t idx : order) {
@@ -939,7 +963,7 @@ struct GlesBackend::Impl {
         setDepthWrite(false);
         setCull(false);
         setBlend(true);
-        if (!ui.valid()) return;
+        if (!use(ui).valid()) return;
         glUseProgram(ui.id());
         ++stats.programBinds;
         ++viewStamp;  // the next pass sets its own view on this program again
