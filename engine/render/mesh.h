@@ -36,6 +36,7 @@ public:
     void Touch() {
         ++version_;
         remake_ = nullptr;
+        rearmed_ = false;
     }
     std::uint64_t version() const { return version_; }
     // Appends another mesh moved by `m` (content merges static scenery into few meshes).

@@ -457,5 +457,46 @@ TEST_F(SceneryCopies, OnlyMeshesThatCanBeMadeAgainGiveUpTheirCopy) {
     EXPECT_EQ(made + keptMade, 2);
 }
 
+// Made by code and keeping no copy, a picture and a scenery mesh are made again (the same) for a
+// second context, while the first keeps drawing from its copy without making them again.
+TEST_F(SceneryCopies, WhatKeepsNoCopyIsMadeAgainForAnotherContext) {
+    engine::RenderSettings::fog = false;
+    int meshesMade = 0, picturesMade = 0;
+    auto mesh = Scenery(meshesMade, {1, 1, 1, 1});
+    auto picture = std::make_shared<engine::Texture>();
+    picture->keepCpuCopy = false;
+    picture->Defer(2, 2, [&picturesMade](engine::Texture& t) {
+        ++picturesMade;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 0, 255);
+    });
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeMesh(mesh, {0, 0, 5}, {1, 1, 1, 1})->material->mainTexture = picture;
+    Render();
+    ASSERT_TRUE(Near(Center(), {0, 0, 1})) << Text(Center());
+    EXPECT_TRUE(picture->pixels.empty()) << "freed once uploaded";
+    const std::uint64_t version = picture->version();
+
+    std::string why;
+    auto other = engine::GlesBackend::CreateOffscreen(why);
+    ASSERT_TRUE(other) << why;
+    other->RenderFrame(kWidth, kHeight);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = other->ReadPixels(w, h);
+    ASSERT_EQ(px.size(), size_t(w) * size_t(h) * 4);
+    const size_t at = (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
+    EXPECT_TRUE(Near({px[at], px[at + 1], px[at + 2], px[at + 3]}, {0, 0, 1}))
+        << "the second context draws the same picture on the same mesh";
+    EXPECT_EQ(meshesMade, 2);
+    EXPECT_EQ(picturesMade, 2);
+    EXPECT_EQ(picture->version(), version);
+    EXPECT_TRUE(picture->pixels.empty());
+    other.reset();
+
+    Render();
+    EXPECT_TRUE(Near(Center(), {0, 0, 1})) << Text(Center());
+    EXPECT_EQ(meshesMade + picturesMade, 4) << "the first context still has its copies";
+}
+
 }  // namespace
 }  // namespace render_test

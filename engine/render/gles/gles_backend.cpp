@@ -323,7 +323,6 @@ struct GlesBackend::Impl {
 
     GLuint textureId(const std::shared_ptr<Texture>& t) {
         if (!t) return white;
-        t->Realize();
         GpuTexture& g = textures[t.get()];
         if (g.owner.expired()) {
             g.owner = t;
@@ -331,8 +330,9 @@ struct GlesBackend::Impl {
             g.reported = false;
         }
         if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps) {
+            if (g.version != t->version()) t->Realize();
             if (!t->pixels.empty() || g.version != t->version()) upload(g, *t);
-            if (g.usable && !t->keepCpuCopy) std::vector<std::uint8_t>().swap(t->pixels);
+            if (g.usable && !t->keepCpuCopy) t->ReleasePixels();
         }
         return g.usable ? g.id : white;
     }
