@@ -300,7 +300,10 @@ void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material)
     if (!mesh) return;
     mesh->keepCpuCopy = false;
     // Drawn without a picture, uvs would only take room (the shader then reads (0, 0)).
-    if (material && !material->mainTexture) std::vector<glm::vec2>().swap(mesh->uvs);
+    if (material && !material->mainTexture) {
+        mesh->uvsDrawn = false;
+        std::vector<glm::vec2>().swap(mesh->uvs);
+    }
     mesh->positions.shrink_to_fit();
     mesh->normals.shrink_to_fit();
     mesh->uvs.shrink_to_fit();

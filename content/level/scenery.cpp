@@ -167,7 +167,9 @@ void fit(Mesh& m) {
 }
 
 // Scenery that only the renderer reads (ground, track bed, crowns) is made when first drawn, so a
-// headless run never makes it; a run with a window makes it here, as the level loads.
+// headless run never makes it; a run with a window makes it here, as the level loads, for its box.
+// The renderer makes it again when a camera first wants it, and gives it up once none has for a
+// while (behind the train, or in the fog), so only what is near is held.
 std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
     auto m = std::make_shared<Mesh>();
     m->name = name;

@@ -37,6 +37,8 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
 engine::Sprite picture(const std::string& name, int w, int h, const std::function<vec4(vec2)>& colour) {
     auto t = std::make_shared<engine::Texture>();
     t->name = name;
+    // Only the renderer reads it: once uploaded its pixels are freed (made again for a new context).
+    t->keepCpuCopy = false;
     // Drawn when first uploaded: a run that never draws makes none of its pixels.
     t->Defer(w, h, [colour](engine::Texture& tex) {
         std::uint8_t* p = tex.pixels.data();

@@ -20,6 +20,8 @@ void Mesh::Defer(std::function<void(Mesh&)> make) {
     colors.clear();
     indices.clear();
     maker_ = std::move(make);
+    remake_ = nullptr;
+    rearmed_ = false;
     Touch();
 }
 
@@ -27,13 +29,21 @@ void Mesh::realize() {
     // Taken out first: what the maker calls may ask for the arrays again.
     auto make = std::move(maker_);
     maker_ = nullptr;
+    const bool again = rearmed_;
+    const std::uint64_t version = version_;
+    rearmed_ = false;
+    released_ = false;
     make(*this);
-    Touch();
+    // Made again, the arrays are those a backend's copy was made from: the version stays (even
+    // if the maker touched the mesh as it built it).
+    if (again) version_ = version;
+    else Touch();
+    remake_ = std::move(make);
 }
 
 Bounds Mesh::bounds() const {
     // Meshes are made shared and never const themselves; only this view of them is.
-    if (maker_) const_cast<Mesh*>(this)->realize();
+    if (maker_ && !rearmed_) const_cast<Mesh*>(this)->realize();
     if (released_) return releasedBounds_;
     if (positions.empty()) return {};
     glm::vec3 lo = positions[0], hi = positions[0];
@@ -54,6 +64,10 @@ void Mesh::ReleaseCpuData() {
     std::vector<glm::vec2>().swap(uvs);
     std::vector<glm::vec4>().swap(colors);
     std::vector<std::uint32_t>().swap(indices);
+    if (remake_) {
+        maker_ = remake_;
+        rearmed_ = true;
+    }
 }
 
 void Mesh::RecalculateNormals() {

@@ -32,8 +32,13 @@ public:
 
     Bounds bounds() const;
     void RecalculateNormals();
-    // Versions are unique across all meshes, so a version names one state of one mesh.
-    void Touch() { version_ = NextVersion(); }
+    // Versions are unique across all meshes, so a version names one state of one mesh. After any
+    // change but its own making, a mesh is no longer what its maker makes.
+    void Touch() {
+        version_ = NextVersion();
+        remake_ = nullptr;
+        rearmed_ = false;
+    }
     std::uint64_t version() const { return version_; }
     // Appends another mesh moved by `m` (content merges static scenery into few meshes).
     void Append(const Mesh& other, const glm::mat4& m);
@@ -41,6 +46,8 @@ public:
     // False for meshes nothing reads back (scenery): once a renderer holds the GPU copy it frees
     // the arrays here with ReleaseCpuData. Collision and game code read what they need elsewhere.
     bool keepCpuCopy = true;
+    // False when no material draws the mesh with a picture: its uvs are left out of GPU copies.
+    bool uvsDrawn = true;
     // Frees the vertex and index arrays, keeping bounds(); the version stays, so a backend that
     // has the mesh keeps drawing it (one that has not yet uploaded it draws nothing).
     void ReleaseCpuData();
@@ -55,6 +62,11 @@ public:
         if (maker_) realize();
     }
     bool deferred() const { return bool(maker_); }
+    // A deferred mesh keeps what makes it: once ReleaseCpuData has freed its arrays, the next
+    // Realize() makes the very same ones again (its version stays), and bounds() still answers
+    // without making them. So a renderer may drop its copy of a mesh it no longer draws (scenery
+    // left far behind) and make it again when it comes back into view.
+    bool remakeable() const { return bool(remake_); }
 
     // A backend keeps its own GPU copy per mesh (ids belong to one GL context, and tests and
     // screenshots use several), refreshed when version() moves on.
@@ -64,7 +76,9 @@ private:
     static std::uint64_t NextVersion();
     std::uint64_t version_ = NextVersion();
     std::function<void(Mesh&)> maker_;
+    std::function<void(Mesh&)> remake_;  // the maker, kept once it has run
     bool released_ = false;
+    bool rearmed_ = false;  // maker_ is remake_ again, since the arrays were released
     Bounds releasedBounds_;
 };
 

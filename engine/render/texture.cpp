@@ -62,9 +62,23 @@ void Texture::realize() {
     // Taken out first: the maker may use SetPixel, which would come back here.
     auto make = std::move(maker_);
     maker_ = nullptr;
+    const bool again = rearmed_;
+    const std::uint64_t version = version_;
+    rearmed_ = false;
     pixels.assign(size_t(width) * size_t(height) * 4, 255);
     make(*this);
-    Touch();
+    // Made again, these are the pixels a backend's copy was made from: the version stays.
+    if (again) version_ = version;
+    else Touch();
+    remake_ = std::move(make);
+}
+
+void Texture::ReleasePixels() {
+    std::vector<std::uint8_t>().swap(pixels);
+    if (remake_ && !maker_) {
+        maker_ = remake_;
+        rearmed_ = true;
+    }
 }
 
 bool Texture::LoadImageFile(const std::string& path) {

@@ -41,12 +41,21 @@ public:
     }
     bool deferred() const { return bool(maker_); }
     // Versions are unique across all textures, so (unlike an address, which a new texture may
-    // reuse) a version names one state of one picture.
-    void Touch() { version_ = NextVersion(); }
+    // reuse) a version names one state of one picture. After any change but its own making, a
+    // picture is no longer what its maker makes.
+    void Touch() {
+        version_ = NextVersion();
+        remake_ = nullptr;
+        rearmed_ = false;
+    }
     std::uint64_t version() const { return version_; }
     // False for pictures nothing reads back: the renderer frees `pixels` once it has uploaded
     // them (width and height stay).
     bool keepCpuCopy = true;
+    // Frees `pixels`. A picture made by its maker (Defer) keeps the maker: the next Realize()
+    // makes the same pixels again and the version stays, so another backend (a new context)
+    // can still upload it.
+    void ReleasePixels();
 
     static std::shared_ptr<Texture> White();
 
@@ -55,6 +64,8 @@ private:
     static std::uint64_t NextVersion();
     std::uint64_t version_ = NextVersion();
     std::function<void(Texture&)> maker_;
+    std::function<void(Texture&)> remake_;  // the maker, kept once it has run
+    bool rearmed_ = false;                   // maker_ is remake_ again, since the pixels were freed
 };
 
 // A rectangle of a texture with the size it is drawn at (pixels per world unit).

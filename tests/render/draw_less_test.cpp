@@ -426,5 +426,192 @@ TEST_F(DrawLess, AKeptSkyIsWorkedOutAfreshEveryFewFramesAndWhenItsSizeChanges) {
     EXPECT_TRUE(errors.empty());
 }
 
+// ---- scenery made again ----------------------------------------------------------------------
+
+// Scenery as content makes it: deferred, keeping no CPU copy; `made` counts its makings.
+std::shared_ptr<engine::Mesh> Scenery(int& made, const glm::vec4& colour) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "Scenery";
+    m->keepCpuCopy = false;
+    m->Defer([&made, colour](engine::Mesh& mesh) {
+        ++made;
+        mesh.Append(*Box(glm::vec3(2)), glm::mat4(1.0f));
+        mesh.colors.assign(mesh.positions.size(), colour);
+    });
+    return m;
+}
+
+class SceneryCopies : public DrawLess {
+protected:
+    void SetUp() override {
+        DrawLess::SetUp();
+        engine::RenderSettings::fog = true;
+        engine::RenderSettings::fogColor = {0, 0, 0, 1};
+        engine::RenderSettings::fogDensity = 0.01f;  // hides all from about 250 m on
+    }
+    // Frames enough for an unwanted copy to be given up; returns how many were.
+    int RenderAWhile() {
+        int dropped = 0;
+        for (int i = 0; i < 320; ++i) {
+            Render();
+            dropped += backend->stats().meshesDropped;
+        }
+        return dropped;
+    }
+};
+
+// Prepared, scenery is made once for its box and keeps nothing; the first frame that wants it
+// makes it again and copies it; drawn frame after frame, it is made no more.
+TEST_F(SceneryCopies, PreparedSceneryIsCopiedWhenFirstWanted) {
+    int made = 0;
+    auto mesh = Scenery(made, {0, 1, 0, 1});
+    backend->Prepare(mesh);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(mesh->cpuDataReleased());
+    EXPECT_TRUE(mesh->positions.empty());
+    const std::uint64_t version = mesh->version();
+    EXPECT_EQ(mesh->bounds().extents, glm::vec3(1)) << "the box is known without making it again";
+    EXPECT_EQ(made, 1);
+
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeMesh(mesh, {0, 0, 5}, {1, 1, 1, 1});
+    Render();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(Near(Center(), {0, 1, 0})) << Text(Center());
+    EXPECT_TRUE(mesh->cpuDataReleased()) << "freed again once copied";
+    EXPECT_EQ(mesh->version(), version) << "made again, it is the same mesh";
+    EXPECT_EQ(RenderAWhile(), 0) << "a copy in use is kept";
+    EXPECT_EQ(made, 2);
+}
+
+// Where scenery waits while frames go by, and whether its copy is given up meanwhile.
+struct WaitCase {
+    const char* name;
+    glm::vec3 at;
+    bool givenUp;
+};
+
+class SceneryWaiting : public SceneryCopies, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SceneryWaiting, UnwantedCopiesAreGivenUpAndMadeAgainOnReturn) {
+    const WaitCase& c = GetParam();
+    int made = 0;
+    auto mesh = Scenery(made, {1, 0, 0, 1});
+    MakeCamera({0, 0, 0}, {0, 0, 1})->farClipPlane = 2000;
+    auto* r = MakeMesh(mesh, {0, 0, 5}, {1, 1, 1, 1});
+    Render();
+    ASSERT_EQ(made, 1);
+    ASSERT_TRUE(Near(Center(), {1, 0, 0})) << Text(Center());
+
+    r->transform()->SetPosition(c.at);
+    EXPECT_EQ(RenderAWhile(), c.givenUp ? 1 : 0);
+    EXPECT_EQ(made, 1) << "nothing is made while it is not wanted";
+
+    r->transform()->SetPosition({0, 0, 5});
+    Render();
+    EXPECT_EQ(made, c.givenUp ? 2 : 1);
+    EXPECT_TRUE(Near(Center(), {1, 0, 0})) << "drawn as before: " << Text(Center());
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, SceneryWaiting,
+                         ::testing::Values(WaitCase{"SwallowedByTheFog", {0, 0, 600}, true},
+                                           // Only out of sight: turning round must not wait for it.
+                                           WaitCase{"BehindTheCamera", {0, 0, -5}, false},
+                                           WaitCase{"OffToTheSide", {40, 0, 5}, false},
+                                           WaitCase{"InTheHaze", {0, 0, 150}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Out of its detail range the detailed mesh gives up its copy and the stand-in is drawn; back in
+// range, the detailed one is made again.
+TEST_F(SceneryCopies, ADetailedMeshPastItsRangeIsGivenUp) {
+    engine::RenderSettings::fog = false;
+    int detailed = 0, standIn = 0;
+    auto near = Scenery(detailed, {1, 0, 0, 1}), far = Scenery(standIn, {0, 1, 0, 1});
+    MakeCamera({0, 0, 0}, {0, 0, 1})->farClipPlane = 2000;
+    auto* r = MakeMesh(near, {0, 0, 25}, {1, 1, 1, 1});
+    r->transform()->SetLocalScale(glm::vec3(10));
+    r->lods = {{50, far}};
+    Render();
+    EXPECT_EQ(detailed, 1);
+    EXPECT_EQ(standIn, 0) << "a stand-in is made only when it is drawn";
+    r->transform()->SetPosition({0, 0, 100});
+    EXPECT_EQ(RenderAWhile(), 1);
+    EXPECT_TRUE(Near(Center(), {0, 1, 0})) << Text(Center());
+    r->transform()->SetPosition({0, 0, 25});
+    Render();
+    EXPECT_EQ(detailed, 2);
+    EXPECT_TRUE(Near(Center(), {1, 0, 0})) << Text(Center());
+}
+
+// A mesh that can not be made again as it is keeps its copy however long it is not wanted: one
+// changed after its making, one built directly, one that keeps its arrays.
+TEST_F(SceneryCopies, OnlyMeshesThatCanBeMadeAgainGiveUpTheirCopy) {
+    int made = 0;
+    auto changed = Scenery(made, {1, 0, 0, 1});
+    changed->Realize();
+    changed->colors.assign(changed->positions.size(), {0, 0, 1, 1});
+    changed->Touch();
+    auto direct = Box();
+    direct->keepCpuCopy = false;
+    int keptMade = 0;
+    auto kept = Scenery(keptMade, {1, 0, 0, 1});
+    kept->keepCpuCopy = true;
+    EXPECT_FALSE(changed->remakeable());
+
+    MakeCamera({0, 0, 0}, {0, 0, 1})->farClipPlane = 2000;
+    std::vector<engine::MeshRenderer*> rs;
+    for (const auto& m : {changed, direct, kept}) rs.push_back(MakeMesh(m, {0, 0, 5}, {1, 1, 1, 1}));
+    Render();
+    for (auto* r : rs) r->transform()->SetPosition({0, 0, 600});
+    EXPECT_EQ(RenderAWhile(), 0);
+    for (auto* r : rs) r->gameObject()->SetActive(false);
+    rs[0]->gameObject()->SetActive(true);
+    rs[0]->transform()->SetPosition({0, 0, 5});
+    Render();
+    EXPECT_TRUE(Near(Center(), {0, 0, 1})) << "the changed mesh as changed: " << Text(Center());
+    EXPECT_EQ(made + keptMade, 2);
+}
+
+// Made by code and keeping no copy, a picture and a scenery mesh are made again (the same) for a
+// second context, while the first keeps drawing from its copy without making them again.
+TEST_F(SceneryCopies, WhatKeepsNoCopyIsMadeAgainForAnotherContext) {
+    engine::RenderSettings::fog = false;
+    int meshesMade = 0, picturesMade = 0;
+    auto mesh = Scenery(meshesMade, {1, 1, 1, 1});
+    auto picture = std::make_shared<engine::Texture>();
+    picture->keepCpuCopy = false;
+    picture->Defer(2, 2, [&picturesMade](engine::Texture& t) {
+        ++picturesMade;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 0, 255);
+    });
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeMesh(mesh, {0, 0, 5}, {1, 1, 1, 1})->material->mainTexture = picture;
+    Render();
+    ASSERT_TRUE(Near(Center(), {0, 0, 1})) << Text(Center());
+    EXPECT_TRUE(picture->pixels.empty()) << "freed once uploaded";
+    const std::uint64_t version = picture->version();
+
+    std::string why;
+    auto other = engine::GlesBackend::CreateOffscreen(why);
+    ASSERT_TRUE(other) << why;
+    other->RenderFrame(kWidth, kHeight);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = other->ReadPixels(w, h);
+    ASSERT_EQ(px.size(), size_t(w) * size_t(h) * 4);
+    const size_t at = (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
+    EXPECT_TRUE(Near({px[at], px[at + 1], px[at + 2], px[at + 3]}, {0, 0, 1}))
+        << "the second context draws the same picture on the same mesh";
+    EXPECT_EQ(meshesMade, 2);
+    EXPECT_EQ(picturesMade, 2);
+    EXPECT_EQ(picture->version(), version);
+    EXPECT_TRUE(picture->pixels.empty());
+    other.reset();
+
+    Render();
+    EXPECT_TRUE(Near(Center(), {0, 0, 1})) << Text(Center());
+    EXPECT_EQ(meshesMade + picturesMade, 4) << "the first context still has its copies";
+}
+
 }  // namespace
 }  // namespace render_test

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A box's corners differ in their normals: nothing to fold. No colours: white, 8 bits.
         PackCase{"BoxWithUvs", [] { return Box(); }, true, false, 28, 24, true},
         PackCase{"BoxWithoutUvs", [] { return withoutUvs(Box()); }, false, false, 20, 24, true},
+        // Uvs its material never reads (no picture) stay out, though the arrays have them.
+        PackCase{"BoxWithUvsNotDrawn", [] { auto m = Box(); m->uvsDrawn = false; return m; }, false, false, 20, 24, true},
         // Colours above 1 brighten: half floats keep them.
         PackCase{"BrightBox", [] { return colored(Box(), {2, 0.5f, 0, 1}); }, true, true, 32, 24, true},
         PackCase{"BrightBoxWithoutUvs", [] { return colored(withoutUvs(Box()), {1, 1, 1, 1.5f}); }, false, true, 24, 24, true},

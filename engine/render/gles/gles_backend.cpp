@@ -34,6 +34,11 @@ constexpr int kSkyQueue = kTransparentQueue - 1;  // where the background queue 
 constexpr int kMaxTextureUnits = 16;
 // Cached GPU copies of meshes and textures that died are freed this often.
 constexpr std::uint64_t kSweepEveryFrames = 300;
+// A copy of a mesh that can be made again (scenery) is dropped once no camera has wanted it for
+// this many frames (out of its detail range or swallowed by the fog: a mesh merely behind the
+// camera is still wanted), and made again when it is wanted once more. Checked this often.
+constexpr std::uint64_t kDropUnwantedAfterFrames = 240;
+constexpr std::uint64_t kDropCheckEveryFrames = 60;
 // Mesa's software rasterizer starts drawing only what has been flushed to it; handed the frame in
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
@@ -53,6 +58,8 @@ struct GpuMesh {
     LocalBounds bounds;
     gles::VertexLayout layout;
     std::uint64_t serial = 0;  // new with every upload
+    std::uint64_t boundsVersion = 0;  // the mesh version `bounds` is of (0: none yet)
+    std::uint64_t wantedFrame = 0;    // the last frame a camera wanted it drawn
     bool usable = false;
     bool reported = false;
 };
@@ -136,6 +143,14 @@ struct GlesBackend::Impl {
     std::unique_ptr<EglContext> ownContext;  // offscreen backends made by CreateOffscreen
 
     Program standard, unlit, ui, error;
+    struct BuiltinSource {
+        Program* program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+        bool tried = false;
+    };
+    std::array<BuiltinSource, 7> builtins{};
     // Standard and Unlit for surfaces drawn with the white texture: the same colours without a
     // texture fetch per fragment, the dearest part of their shader on a software rasterizer.
     Program plainStandard, plainUnlit;
@@ -202,13 +217,17 @@ struct GlesBackend::Impl {
         softwareRasterizer = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
         spriteMaterial.renderQueue = RenderQueue::Transparent;
         textMaterial.renderQueue = RenderQueue::Transparent;
-        buildBuiltin(standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard");
-        buildBuiltin(unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit");
-        buildBuiltin(ui, shaders::kMeshVertex, shaders::kUiFragment, "UI");
-        buildBuiltin(error, shaders::kMeshVertex, shaders::kErrorFragment, "error");
-        buildBuiltin(plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture");
-        buildBuiltin(plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture");
-        buildBuiltin(skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy");
+        // Each is compiled when first used: every program costs the driver memory, and most
+        // scenes use only some of them.
+        builtins = {{
+            {&standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard"},
+            {&unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit"},
+            {&ui, shaders::kMeshVertex, shaders::kUiFragment, "UI"},
+            {&error, shaders::kMeshVertex, shaders::kErrorFragment, "error"},
+            {&plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture"},
+            {&plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture"},
+            {&skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy"},
+        }};
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -260,10 +279,21 @@ struct GlesBackend::Impl {
         custom.clear();
     }
 
-    void buildBuiltin(Program& p, const char* vertex, const char* fragment, const char* name) {
-        std::string log;
-        if (!p.Build(vertex, fragment, log))
-            Debug::LogError(std::string("Renderer: built-in shader ") + name + " does not compile: " + log);
+    // A built-in program, built on first use (once: one that does not compile is reported once
+    // and stays invalid). Built outside a draw pass, as building binds it.
+    Program& use(Program& p) {
+        if (p.valid()) return p;
+        for (BuiltinSource& b : builtins) {
+            if (b.program != &p) continue;
+            if (!b.tried) {
+                b.tried = true;
+                std::string log;
+                if (!p.Build(b.vertex, b.fragment, log))
+                    Debug::LogError(std::string("Renderer: built-in shader ") + b.name + " does not compile: " + log);
+            }
+            break;
+        }
+        return p;
     }
 
     static void freeMesh(GpuMesh& m) {
@@ -276,26 +306,26 @@ struct GlesBackend::Impl {
     // ---- programs -------------------------------------------------------------------------
 
     Program* programFor(const std::string& name) {
-        if (name == "Standard") return &standard;
-        if (name == "Unlit") return &unlit;
-        if (name == "UI") return &ui;
+        if (name == "Standard") return &use(standard);
+        if (name == "Unlit") return &use(unlit);
+        if (name == "UI") return &use(ui);
         auto it = custom.find(name);
         const Graphics::ShaderSource* src = Graphics::FindShader(name);
         if (it != custom.end() && src && it->second.version == src->version)
-            return it->second.failed ? &error : &it->second.program;
-        if (it != custom.end() && !src) return &error;  // already reported
+            return it->second.failed ? &use(error) : &it->second.program;
+        if (it != custom.end() && !src) return &use(error);  // already reported
         CustomProgram& c = custom[name];
         if (!src) {
             c.failed = true;
             Debug::LogError("Renderer: no shader named '" + name + "'; drawing it in magenta");
-            return &error;
+            return &use(error);
         }
         c.version = src->version;
         std::string log;
         c.failed = !c.program.Build(src->vertex, src->fragment, log);
         if (c.failed) {
             Debug::LogError("Renderer: shader '" + name + "' does not compile; drawing it in magenta. " + log);
-            return &error;
+            return &use(error);
         }
         return &c.program;
     }
@@ -314,7 +344,6 @@ struct GlesBackend::Impl {
 
     GLuint textureId(const std::shared_ptr<Texture>& t) {
         if (!t) return white;
-        t->Realize();
         GpuTexture& g = textures[t.get()];
         if (g.owner.expired()) {
             g.owner = t;
@@ -322,8 +351,9 @@ struct GlesBackend::Impl {
             g.reported = false;
         }
         if (g.version != t->version() || g.filter != t->filter || g.wrap != t->wrap || g.mipmaps != t->mipmaps) {
+            if (g.version != t->version()) t->Realize();
             if (!t->pixels.empty() || g.version != t->version()) upload(g, *t);
-            if (g.usable && !t->keepCpuCopy) std::vector<std::uint8_t>().swap(t->pixels);
+            if (g.usable && !t->keepCpuCopy) t->ReleasePixels();
         }
         return g.usable ? g.id : white;
     }
@@ -364,20 +394,56 @@ struct GlesBackend::Impl {
 
     // ---- meshes ---------------------------------------------------------------------------
 
-    GpuMesh* meshFor(const std::shared_ptr<Mesh>& m) {
-        if (!m) return nullptr;
-        m->Realize();
+    GpuMesh& entryFor(const std::shared_ptr<Mesh>& m) {
         GpuMesh& g = meshes[m.get()];
         if (g.owner.expired()) {
             g.owner = m;
             g.version = 0;
+            g.boundsVersion = 0;
             g.reported = false;
         }
+        return g;
+    }
+
+    GpuMesh* meshFor(const std::shared_ptr<Mesh>& m) {
+        if (!m) return nullptr;
+        GpuMesh& g = entryFor(m);
+        g.wantedFrame = frame;
         if (g.version != m->version()) {
+            m->Realize();
             upload(g, *m);
             if (g.usable && !m->keepCpuCopy) m->ReleaseCpuData();
         }
         return g.usable ? &g : nullptr;
+    }
+
+    // The box around `m` in its own space, without making a copy of a mesh that is not there:
+    // a mesh whose arrays were released (made again when wanted) tells its box itself.
+    const LocalBounds* boundsOf(const std::shared_ptr<Mesh>& m) {
+        if (!m) return nullptr;
+        GpuMesh& g = entryFor(m);
+        if (g.boundsVersion == m->version()) return &g.bounds;
+        if (m->cpuDataReleased() && m->remakeable()) {
+            const Bounds b = m->bounds();
+            g.bounds = {b.center, b.extents};
+            g.boundsVersion = m->version();
+            return &g.bounds;
+        }
+        GpuMesh* made = meshFor(m);
+        return made ? &made->bounds : nullptr;
+    }
+
+    // Scenery that can be made again and that no camera has wanted for a while gives up its copy.
+    void dropUnwanted() {
+        for (auto& [key, g] : meshes) {
+            if (!g.vao || frame - g.wantedFrame < kDropUnwantedAfterFrames) continue;
+            const std::shared_ptr<const Mesh> m = g.owner.lock();
+            if (!m || !m->remakeable() || m->keepCpuCopy || !m->cpuDataReleased()) continue;
+            freeMesh(g);
+            g.version = 0;
+            g.usable = false;
+            ++stats.meshesDropped;
+        }
     }
 
 
@@ -393,6 +459,7 @@ struct GlesBackend::Impl {
         }
         const gles::PackedMesh& pm = packScratch;
         g.bounds = {(pm.lo + pm.hi) * 0.5f, (pm.hi - pm.lo) * 0.5f};
+        g.boundsVersion = m.version();
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -591,8 +658,8 @@ struct GlesBackend::Impl {
         it.mesh = mesh;
         it.texture = texture && *texture ? texture : nullptr;
         if (!it.texture) {
-            if (program == &standard && plainStandard.valid()) it.program = &plainStandard;
-            else if (program == &unlit && plainUnlit.valid()) it.program = &plainUnlit;
+            if (program == &standard && use(plainStandard).valid()) it.program = &plainStandard;
+            else if (program == &unlit && use(plainUnlit).valid()) it.program = &plainUnlit;
         }
         it.depth = glm::dot(center - cameraPos, camFwd);
         it.band = int(std::log2(std::max(it.depth, 1.0f)) * 2.0f);
@@ -609,16 +676,29 @@ struct GlesBackend::Impl {
         items.push_back(it);
     }
 
-    // The mesh `r` is drawn with at its distance from the eye; null: none.
-    GpuMesh* levelOfDetail(const MeshRenderer& r, const glm::mat4& world, GpuMesh* full) {
+    // The mesh `r` is drawn with at its distance from the eye, its own or a stand-in; null: none.
+    const std::shared_ptr<Mesh>* levelOfDetail(const MeshRenderer& r, const glm::mat4& world) {
+        const LocalBounds* full = boundsOf(r.mesh);
+        if (!full) return nullptr;
         glm::vec3 center, extents;
-        worldBox(world, full->bounds, center, extents);
+        worldBox(world, *full, center, extents);
         const float d = distanceToBox(cameraPos, center, extents) / std::max(QualitySettings::lodBias, 1e-3f);
         const MeshRenderer::Lod* pick = nullptr;
         for (const MeshRenderer::Lod& l : r.lods)
             if (d >= l.distance) pick = &l;
-        if (!pick) return full;
-        return meshFor(pick->mesh);
+        return pick ? &pick->mesh : &r.mesh;
+    }
+
+    // True when the fog hides all of `mesh` drawn at `world` with `mat` (addItem leaves it out
+    // then), so a mesh that can be made later need not be made for it now.
+    bool hiddenByFog(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world, const Material& mat) {
+        if (fogCullDistance <= 0 || mat.renderQueue == RenderQueue::Background) return false;
+        if (!mesh || !mesh->remakeable() || !mesh->cpuDataReleased()) return false;
+        const LocalBounds* b = boundsOf(mesh);
+        if (!b || programFor(mat.shader)->fog < 0) return false;
+        glm::vec3 center, extents;
+        worldBox(world, *b, center, extents);
+        return distanceToBox(cameraPos, center, extents) > fogCullDistance;
     }
 
     // A block of copies: its level of detail by the distance to the box around all of them, and
@@ -669,13 +749,18 @@ struct GlesBackend::Impl {
             const glm::mat4& world = r->transform()->localToWorldMatrix();
             if (d.kind == int(Kind::MeshRenderer)) {
                 auto* mr = static_cast<MeshRenderer*>(r);
-                GpuMesh* mesh = meshFor(mr->mesh);
-                if (!mesh) continue;
-                if (!mr->lods.empty() && !(mesh = levelOfDetail(*mr, world, mesh))) {
+                const std::shared_ptr<Mesh>* pick = mr->lods.empty() ? &mr->mesh : levelOfDetail(*mr, world);
+                if (!pick) continue;
+                const Material& mat = r->material ? *r->material : defaultMaterial;
+                if (hiddenByFog(*pick, world, mat)) {
                     ++stats.culled;
                     continue;
                 }
-                const Material& mat = r->material ? *r->material : defaultMaterial;
+                GpuMesh* mesh = meshFor(*pick);
+                if (!mesh) {
+                    if (pick != &mr->mesh) ++stats.culled;
+                    continue;
+                }
                 glm::vec4 st(mat.mainTextureScale, mat.mainTextureOffset);
                 addItem(world, mesh, mat, mat.color, st, &mat.mainTexture, r->sortingOrder, false, mat.doubleSided,
                         false, frustum, camFwd);
@@ -924,7 +1009,7 @@ struct GlesBackend::Impl {
     }
 
     void compositeSky(const glm::mat4& reproject) {
-        if (!skyBlit.valid()) return;
+        if (!use(skyBlit).valid()) return;
         if (!blitVao) {
             const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
             glGenVertexArrays(1, &blitVao);
@@ -987,8 +1072,9 @@ struct GlesBackend::Impl {
         boundProgram = nullptr;
         boundMaterial = nullptr;
         const float share = std::clamp(QualitySettings::skyResolution, 0.1f, 1.0f);
-        bool lowSky = share < 1.0f && skyBlit.valid() &&
-                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; });
+        bool lowSky = share < 1.0f &&
+                      std::any_of(items.begin(), items.end(), [](const DrawItem& it) { return it.queue == kSkyQueue; }) &&
+                      use(skyBlit).valid();
         glm::mat4 reproject(1.0f);
         if (lowSky) reproject = prepareSky(cam, vp, share);
         bool composited = false;
@@ -1116,7 +1202,7 @@ struct GlesBackend::Impl {
         setDepthWrite(false);
         setCull(false);
         setBlend(true);
-        if (!ui.valid()) return;
+        if (!use(ui).valid()) return;
         glUseProgram(ui.id());
         ++stats.programBinds;
         ++viewStamp;  // the next pass sets its own view on this program again
@@ -1188,13 +1274,15 @@ struct GlesBackend::Impl {
         stats = {};
         skipped = false;
         if (w <= 0 || h <= 0) return;
-        if (++frame % kSweepEveryFrames == 0) sweep();
         gather();
         overlaysFilled = false;
         if (repeatsLastFrame(w, h)) {
             skipped = true;
             return;
         }
+        // Frames shown again do not count: a paused level keeps its scenery's copies.
+        if (++frame % kSweepEveryFrames == 0) sweep();
+        if (frame % kDropCheckEveryFrames == 0) dropUnwanted();
         // A window may draw its 3D scene smaller and scale it up before the UI goes on top.
         const float scale = target == Target::DefaultFramebuffer ? std::clamp(QualitySettings::resolutionScale, 0.25f, 1.0f) : 1.0f;
         const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
@@ -1289,6 +1377,15 @@ void GlesBackend::Invalidate() { impl_->haveShown = false; }
 
 void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) return;
+    // Scenery that can be made again is copied when a camera first wants it; here it is only
+    // made (once, for its box) and gives up its arrays.
+    if (!mesh->keepCpuCopy && (mesh->deferred() || mesh->remakeable())) {
+        mesh->Realize();
+        if (mesh->remakeable()) {
+            mesh->ReleaseCpuData();
+            return;
+        }
+    }
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
     impl_->meshFor(mesh);
 }

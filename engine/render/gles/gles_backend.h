@@ -50,6 +50,7 @@ public:
         int programBinds = 0;
         int uploads = 0;        // meshes and textures sent to the GPU this frame
         int skyPictures = 0;    // low-resolution skies worked out afresh (not kept from before)
+        int meshesDropped = 0;  // copies of scenery no camera wanted for a while, given up this frame
     };
     const FrameStats& stats() const;
     // GL_RENDERER, for logs and skip messages.

@@ -71,7 +71,7 @@ bool PackMesh(const Mesh& m, PackedMesh& out, std::string& error) {
             half = true;
             break;
         }
-    out.layout = VertexLayout::For(!m.uvs.empty(), half);
+    out.layout = VertexLayout::For(m.uvsDrawn && !m.uvs.empty(), half);
     const int stride = out.layout.stride;
 
     // Every vertex packed in order, then the repeats folded onto their first copy in place (a
