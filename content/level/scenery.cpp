@@ -294,17 +294,20 @@ void addGroundGrid(Mesh& mesh, const Ground& g, const std::vector<float>& near, 
     }
 }
 
-// A stretch of track bed: the ballast, then (`parts` >= 1) the rails, then (2) the sleepers.
+// A stretch of track bed: the ballast, then (`parts` >= 1) the rails, then (2) the sleepers; -1:
+// the sleepers alone.
 void trackChunk(Mesh& m, const std::vector<LinePoint>& chunk, int parts) {
     const vec4 ballastTop(0.56f, 0.53f, 0.49f, 1), ballastSide(0.47f, 0.44f, 0.40f, 1);
     const vec4 sleeper(0.36f, 0.27f, 0.19f, 1), steel(0.42f, 0.40f, 0.39f, 1), head(0.78f, 0.78f, 0.80f, 1);
     const std::vector<vec2> ballast = {{-2.3f, -0.05f}, {-1.55f, 0.32f}, {1.55f, 0.32f}, {2.3f, -0.05f}};
     const std::vector<vec2> rail = {{-0.036f, 0.45f}, {-0.036f, 0.62f}, {0.036f, 0.62f}, {0.036f, 0.45f}};
     const float halfGauge = 0.7175f;
-    Sweep(m, chunk, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
-    if (parts < 1) return;
-    for (float side : {-halfGauge, halfGauge}) Sweep(m, chunk, side, rail, {steel, head, steel, steel});
-    if (parts < 2) return;
+    if (parts >= 0) {
+        Sweep(m, chunk, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
+        if (parts < 1) return;
+        for (float side : {-halfGauge, halfGauge}) Sweep(m, chunk, side, rail, {steel, head, steel, steel});
+        if (parts < 2) return;
+    }
     const float start = chunk.front().distance, end = chunk.back().distance;
     size_t seg = 0;
     for (float d = std::ceil(start / 0.65f) * 0.65f; d < end; d += 0.65f) {
@@ -344,9 +347,10 @@ void buildTrack(const Route& route, const Palette& pal) {
         for (size_t first = 0; first + 1 < line.size(); first += 30) {
             size_t last = std::min(first + 30, line.size() - 1);
             auto chunk = std::make_shared<const std::vector<LinePoint>>(line.begin() + long(first), line.begin() + long(last) + 1);
-            // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them out.
-            auto m = Deferred("TrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 2); });
-            auto mid = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 2), 2); });
+            // Far off, sleepers and then rails are thinner than a pixel: the stand-ins leave them
+            // out. The sleepers are a renderer of their own, so no stand-in holds a copy of them.
+            auto m = Deferred("TrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, 1); });
+            auto mid = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 2), 1); });
             auto railed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 1); });
             auto bed = Deferred("FarTrackChunk", [chunk](Mesh& mesh) { trackChunk(mesh, everyNth(*chunk, 4), 0); });
             auto* r = MeshObject("Chunk", m, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
@@ -354,6 +358,9 @@ void buildTrack(const Route& route, const Palette& pal) {
             Settle(mid, pal.gravel.get());
             Settle(railed, pal.gravel.get());
             Settle(bed, pal.gravel.get());
+            auto sleepers = Deferred("Sleepers", [chunk](Mesh& mesh) { trackChunk(mesh, *chunk, -1); });
+            auto* sr = MeshObject("Sleepers", sleepers, pal.gravel, root->transform())->GetComponent<engine::MeshRenderer>();
+            sr->lods = {{kFarSleepersDistance, nullptr}};
         }
     }
 }

@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Render, KeptSky,
                                            KeptSkyCase{"TurnedRound", {0, 180, 0}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DrawLess, AKeptSkyIsWorkedOutAfreshEveryFewFramesAndWhenItsSizeChanges) {
+TEST_F(DrawLess, AKeptSkyIsWorkedOutAfreshEveryFewFramesAndWhenWhatItShowsMayHaveChanged) {
     engine::QualitySettings::skyResolution = 0.25f;
     RegisterDirectionSky();
     MakeCamera({0, 0, 0}, {0, 0, 1});
@@ -423,6 +423,13 @@ TEST_F(DrawLess, AKeptSkyIsWorkedOutAfreshEveryFewFramesAndWhenItsSizeChanges) {
     sky->material->doubleSided = true;
     Render(200, 120);
     EXPECT_EQ(backend->stats().skyPictures, 1) << "another sky";
+    Render(200, 120);
+    ASSERT_EQ(backend->stats().skyPictures, 0);
+    sky->gameObject()->SetActive(false);
+    Render(200, 120);
+    sky->gameObject()->SetActive(true);
+    Render(200, 120);
+    EXPECT_EQ(backend->stats().skyPictures, 1) << "after a frame without the sky";
     EXPECT_TRUE(errors.empty());
 }
 

@@ -927,7 +927,8 @@ struct GlesBackend::Impl {
     // it shows depends on the view's direction only, so a camera that has turned since is served
     // by looking each pixel's direction up in it. It reaches a margin past the view's edges and
     // is worked out afresh every kSkyKeptFrames frames, and at once when the view leaves it or the
-    // camera, the picture's size or the sky's materials change.
+    // camera, the picture's size or the sky's materials change, or a frame went by without it
+    // (a scene change, say).
     static constexpr std::uint64_t kSkyKeptFrames = 4;
     static constexpr float kSkyMargin = 0.15f;  // past each edge, as a share of the view's half-size
 
@@ -939,8 +940,9 @@ struct GlesBackend::Impl {
 
     struct SkyPicture {
         bool valid = false;
-        const Camera* camera = nullptr;
-        std::uint64_t frame = 0;
+        std::uint64_t camera = 0;    // its instance id (an address may be reused by the next scene's)
+        std::uint64_t frame = 0;     // worked out
+        std::uint64_t lastUsed = 0;  // the last frame that showed it
         glm::mat4 viewProjection{1.0f};  // direction (w = 0) to the picture's clip space
         std::vector<const Material*> materials;
     } skyPicture;
@@ -1047,19 +1049,21 @@ struct GlesBackend::Impl {
         const int sh = std::max(1, int(std::ceil(float(vp.h) * share * margin)));
         const glm::mat4 rotation = glm::mat4(glm::mat3(view));
         const glm::mat4 inverseView = glm::inverse(projection * rotation);
-        const bool kept = keep && skyPicture.valid && skyPicture.camera == &cam && sw == skyW && sh == skyH &&
-                          frame - skyPicture.frame < kSkyKeptFrames && skyMaterials == skyPicture.materials &&
+        const bool kept = keep && skyPicture.valid && skyPicture.camera == cam.GetInstanceID() && sw == skyW && sh == skyH &&
+                          frame - skyPicture.frame < kSkyKeptFrames && skyPicture.lastUsed + 1 >= frame &&
+                          skyMaterials == skyPicture.materials &&
                           skyPictureCovers(inverseView);
         if (!kept) {
             const glm::mat4 pictureProjection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / margin, 1.0f / margin, 1.0f)) * projection;
             drawSkyLow(vp, sw, sh, pictureProjection);
             skyPicture.valid = keep;
-            skyPicture.camera = &cam;
+            skyPicture.camera = cam.GetInstanceID();
             skyPicture.frame = frame;
             skyPicture.viewProjection = pictureProjection * rotation;
             skyPicture.materials = skyMaterials;
             ++stats.skyPictures;
         }
+        skyPicture.lastUsed = frame;
         if (!keep) return glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0.0f), glm::vec4(0, 0, 0, 1));
         // Far-plane points of this view lie at one depth, so their directions (w = 0) are linear
         // across the screen: one matrix serves the whole quad.
