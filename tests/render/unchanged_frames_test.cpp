@@ -146,6 +146,31 @@ TEST_F(UnchangedFrames, CopiesOfAMeshMovedAreDrawnAgain) {
     EXPECT_FALSE(Drawn());
 }
 
+// Scenery a level makes by code gives up its GPU copy when no frame has wanted it for a while;
+// frames shown again (a long pause) are not such frames.
+TEST_F(UnchangedFrames, AStillSceneKeepsItsSceneryCopiesHoweverLongItIsShown) {
+    int made = 0;
+    auto scenery = std::make_shared<engine::Mesh>();
+    scenery->keepCpuCopy = false;
+    scenery->Defer([&made](engine::Mesh& m) {
+        ++made;
+        m.Append(*engine::Meshes::Box(), glm::mat4(1.0f));
+    });
+    MakeMesh(scenery, {0, 0, 3}, {1, 1, 1, 1});
+    ASSERT_TRUE(Drawn());
+    ASSERT_EQ(made, 1);
+    Drawn();  // made by its first drawing, the mesh has a new version: drawn once more
+    int dropped = 0;
+    for (int i = 0; i < 600; ++i) {
+        EXPECT_FALSE(Drawn());
+        dropped += backend->stats().meshesDropped;
+    }
+    EXPECT_EQ(dropped, 0);
+    backend->Invalidate();
+    EXPECT_TRUE(Drawn());
+    EXPECT_EQ(made, 1) << "the copy drawn before the pause is drawn after it";
+}
+
 TEST_F(UnchangedFrames, AShaderThatReadsTheClockDrawsWhileTimeRuns) {
     engine::Graphics::RegisterShader("Test/Clock", R"(#version 300 es
 layout(location = 0) in vec3 a_position;
