@@ -46,7 +46,7 @@ struct Row {
     bool first = true;
 };
 
-struct State {
+struct GuiState {
     ImGuiContext* context = nullptr;
     std::shared_ptr<Texture> atlas;
     std::vector<std::pair<float, ImFont*>> fonts;
@@ -65,13 +65,13 @@ struct State {
     bool drawPicture = true;
 };
 
-State& S() {
-    static State s;
+GuiState& guiState() {
+    static GuiState s;
     return s;
 }
 
 glm::vec2 areaOrigin() {
-    const State& s = S();
+    const GuiState& s = guiState();
     return s.areas.empty() ? glm::vec2(0.0f) : glm::vec2(s.areas.back().rect.x, s.areas.back().rect.y);
 }
 
@@ -81,13 +81,13 @@ GUIRect toAbsolute(const GUIRect& r) {
 }
 
 size_t rowBase() {
-    const State& s = S();
+    const GuiState& s = guiState();
     return s.areas.empty() ? 0 : s.areas.back().rowBase;
 }
 
 // Places the next widget beside the previous one when inside a horizontal row.
 void beforeItem() {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.rows.size() <= rowBase()) return;
     Row& row = s.rows.back();
     if (!row.first) ImGui::SameLine();
@@ -95,7 +95,7 @@ void beforeItem() {
 }
 
 ImFont* fontFor(float px) {
-    const auto& fonts = S().fonts;
+    const auto& fonts = guiState().fonts;
     for (const auto& [size, font] : fonts)
         if (size >= px) return font;
     return fonts.back().second;
@@ -115,11 +115,11 @@ void drawText(const GUIRect& abs, const std::string& text, const GUIStyle& style
 }
 
 void recordLabel(const GUIRect& abs, const std::string& text, const GUIStyle& style) {
-    S().labels.push_back({text, abs, int(effectiveSize(style.fontSize)), style.color});
+    guiState().labels.push_back({text, abs, int(effectiveSize(style.fontSize)), style.color});
 }
 
 float slider(const char* id, float value, float min, float max, float width) {
-    State& s = S();
+    GuiState& s = guiState();
     ImGui::PushID(s.controlCounter++);
     ImGui::SetNextItemWidth(width > 0 ? width : -FLT_MIN);
     float v = value;
@@ -133,14 +133,14 @@ float slider(const char* id, float value, float min, float max, float width) {
 }
 
 void logUnbalanced(const char* what) {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.unbalancedLogged) return;
     s.unbalancedLogged = true;
     Debug::LogError(std::string("GUI: ") + what);
 }
 
 void closeRowsDownTo(size_t base) {
-    State& s = S();
+    GuiState& s = guiState();
     while (s.rows.size() > base) {
         ImGui::EndGroup();
         s.rows.pop_back();
@@ -148,7 +148,7 @@ void closeRowsDownTo(size_t base) {
 }
 
 void beginPass() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.installed || s.inPass) return;
     ImGui::SetCurrentContext(s.context);
     ImGuiIO& io = ImGui::GetIO();
@@ -176,7 +176,7 @@ void beginPass() {
 }
 
 void endPass() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     if (!s.areas.empty()) logUnbalanced("BeginArea without EndArea");
     while (!s.areas.empty()) GUI::EndArea();
@@ -203,7 +203,7 @@ void endPass() {
 }
 
 void buildFonts(ImGuiIO& io) {
-    State& s = S();
+    GuiState& s = guiState();
     std::string file;
     for (const char* f : kFontFiles) {
         std::error_code ec;
@@ -244,7 +244,7 @@ void buildFonts(ImGuiIO& io) {
 }
 
 void fillOverlay(DrawList2D& out, int width, int height) {
-    const State& s = S();
+    const GuiState& s = guiState();
     glm::vec2 scale(1.0f);
     // A shot of another size than the screen the pass was laid out on still shows it whole.
     if (s.pictureWidth > 0 && s.pictureHeight > 0 && (width != s.pictureWidth || height != s.pictureHeight))
@@ -255,7 +255,7 @@ void fillOverlay(DrawList2D& out, int width, int height) {
 }  // namespace
 
 void GUI::Install() {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.installed) return;
     IMGUI_CHECKVERSION();
     s.context = ImGui::CreateContext();
@@ -279,12 +279,12 @@ void GUI::Install() {
     s.installed = true;
 }
 
-bool GUI::installed() { return S().installed; }
+bool GUI::installed() { return guiState().installed; }
 
-void GUI::SetDrawPicture(bool on) { S().drawPicture = on; }
+void GUI::SetDrawPicture(bool on) { guiState().drawPicture = on; }
 
 void GUI::BeginArea(const GUIRect& screenRect) {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     GUIRect abs = toAbsolute(screenRect);
     Area area{abs, !s.areas.empty(), s.rows.size()};
@@ -301,7 +301,7 @@ void GUI::BeginArea(const GUIRect& screenRect) {
 }
 
 void GUI::EndArea() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     if (s.areas.empty()) {
         logUnbalanced("EndArea without BeginArea");
@@ -325,14 +325,14 @@ void GUI::Label(const GUIRect& rect, const std::string& text, int fontSize, cons
 }
 
 void GUI::Label(const GUIRect& rect, const std::string& text, const GUIStyle& style) {
-    if (!S().inPass) return;
+    if (!guiState().inPass) return;
     GUIRect abs = toAbsolute(rect);
     drawText(abs, text, style);
     recordLabel(abs, text, style);
 }
 
 float GUI::HorizontalSlider(const GUIRect& rect, float value, float min, float max) {
-    if (!S().inPass) return value;
+    if (!guiState().inPass) return value;
     GUIRect abs = toAbsolute(rect);
     ImGui::SetCursorScreenPos(ImVec2(abs.x, abs.y));
     return slider("##slider", value, min, max, std::max(abs.width, 1.0f));
@@ -340,18 +340,18 @@ float GUI::HorizontalSlider(const GUIRect& rect, float value, float min, float m
 
 int GUI::defaultFontSize() { return kDefaultFontSize; }
 
-const std::vector<GUILabelInfo>& GUI::LastFrameLabels() { return S().lastLabels; }
-const std::vector<GUISliderInfo>& GUI::LastFrameSliders() { return S().lastSliders; }
+const std::vector<GUILabelInfo>& GUI::LastFrameLabels() { return guiState().lastLabels; }
+const std::vector<GUISliderInfo>& GUI::LastFrameSliders() { return guiState().lastSliders; }
 
 bool GUI::LastFrameHasLabel(const std::string& text) {
-    const auto& v = S().lastLabels;
+    const auto& v = guiState().lastLabels;
     return std::any_of(v.begin(), v.end(), [&](const GUILabelInfo& l) { return l.text == text; });
 }
 
-bool GUI::WantsPointer() { return S().wantsPointer; }
+bool GUI::WantsPointer() { return guiState().wantsPointer; }
 
 void GUILayout::BeginHorizontal() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     beforeItem();
     ImGui::BeginGroup();
@@ -359,7 +359,7 @@ void GUILayout::BeginHorizontal() {
 }
 
 void GUILayout::EndHorizontal() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     if (s.rows.size() <= rowBase()) {
         logUnbalanced("EndHorizontal without BeginHorizontal");
@@ -372,7 +372,7 @@ void GUILayout::EndHorizontal() {
 void GUILayout::Label(const std::string& text, float width) { Label(text, GUIStyle{}, width); }
 
 void GUILayout::Label(const std::string& text, const GUIStyle& style, float width) {
-    if (!S().inPass) return;
+    if (!guiState().inPass) return;
     beforeItem();
     float size = effectiveSize(style.fontSize);
     float wrap = width > 0 && style.wordWrap ? width : 0.0f;
@@ -385,7 +385,7 @@ void GUILayout::Label(const std::string& text, const GUIStyle& style, float widt
 }
 
 float GUILayout::HorizontalSlider(float value, float min, float max, float width) {
-    if (!S().inPass) return value;
+    if (!guiState().inPass) return value;
     beforeItem();
     return slider("##slider", value, min, max, width);
 }
