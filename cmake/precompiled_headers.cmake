@@ -23,6 +23,8 @@ function(railrun_pch_anchors)
   add_library(railrun_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
   target_link_libraries(railrun_pch_tests PRIVATE railrun_root GTest::gtest)
   target_precompile_headers(railrun_pch_tests PRIVATE ${RAILRUN_PCH_TEST_HEADERS})
+  # Compiled as the test sources are, or GCC would not take it.
+  target_compile_options(railrun_pch_tests PRIVATE ${RAILRUN_TEST_COMPILE_OPTIONS})
 endfunction()
 
 # Whether a target links GoogleTest itself (its group is the tests').

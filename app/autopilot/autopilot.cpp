@@ -8,21 +8,21 @@
 namespace app::autopilot {
 namespace {
 
-struct State {
+struct AutopilotState {
     std::unique_ptr<Driver> driver;
     std::uint32_t seed = 0;
     int hook = 0;
 };
 
-State& S() {
-    static State s;
+AutopilotState& autopilotState() {
+    static AutopilotState s;
     return s;
 }
 
 }  // namespace
 
 void SetEnabled(bool on, std::uint32_t seed) {
-    State& s = S();
+    AutopilotState& s = autopilotState();
     if (!on) {
         if (s.driver) s.driver->Release();
         s.driver.reset();
@@ -34,14 +34,14 @@ void SetEnabled(bool on, std::uint32_t seed) {
     // finger acts in the next one, as a player's would.
     if (!s.hook)
         s.hook = engine::World::Get().AddHook(engine::FrameHook::EndOfFrame, [] {
-            if (Driver* d = S().driver.get()) d->Tick();
+            if (Driver* d = autopilotState().driver.get()) d->Tick();
         });
 }
 
-bool Enabled() { return S().driver != nullptr; }
+bool Enabled() { return autopilotState().driver != nullptr; }
 
-std::uint32_t Seed() { return S().seed; }
+std::uint32_t Seed() { return autopilotState().seed; }
 
-std::string Activity() { return S().driver ? S().driver->activity() : "idle"; }
+std::string Activity() { return autopilotState().driver ? autopilotState().driver->activity() : "idle"; }
 
 }  // namespace app::autopilot

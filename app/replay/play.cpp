@@ -32,7 +32,7 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage = "Usage: railrun replay FILE [--json] [--window]\n";
+constexpr const char* kReplayUsage = "Usage: railrun replay FILE [--json] [--window]\n";
 
 struct ReplayArgs {
     std::string file;
@@ -105,7 +105,7 @@ nlohmann::json comparable(nlohmann::json line) {
 int RunReplay(const RunOptions& options, const std::vector<std::string>& args) {
     ReplayArgs a;
     if (std::string err = parse(args, a); !err.empty()) {
-        std::fprintf(stderr, "railrun replay: %s\n%s", err.c_str(), kUsage);
+        std::fprintf(stderr, "railrun replay: %s\n%s", err.c_str(), kReplayUsage);
         return 2;
     }
     replay::Recording rec;

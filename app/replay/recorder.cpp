@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 // The moment after which a run's result is read: the result screen has paid out by then.
 constexpr double kPayOutSeconds = 2.0;
 
-struct State {
+struct RecorderState {
     bool installed = false;
     bool saving = true;
     // The frame clock and the store as the last frame left them: a level opening in the next
@@ -57,8 +57,8 @@ struct State {
     std::optional<Recording> last;
 };
 
-State& S() {
-    static State s;
+RecorderState& recorderState() {
+    static RecorderState s;
     return s;
 }
 
@@ -147,7 +147,7 @@ ControlsAt controlsNow(const game::EngineController& gm, std::uint32_t step) {
 }
 
 void start(int level) {
-    State& s = S();
+    RecorderState& s = recorderState();
     s.recording = true;
     s.rec = Recording{};
     s.rec.gameVersion = RAILRUN_VERSION;
@@ -178,7 +178,7 @@ void start(int level) {
 }
 
 void finish() {
-    State& s = S();
+    RecorderState& s = recorderState();
     s.recording = false;
     nlohmann::json result =
         ResultLine(s.rec.level, s.rec.train, s.outcome, s.gameSeconds, s.wallSeconds, s.coinsBefore);
@@ -189,7 +189,7 @@ void finish() {
 }
 
 void onFixedStep() {
-    State& s = S();
+    RecorderState& s = recorderState();
     if (!s.recording) return;
     const std::uint32_t step = s.step++;
     game::EngineController* gm = game::EngineController::instance.isLive() ? game::EngineController::instance.get() : nullptr;
@@ -204,7 +204,7 @@ void onFixedStep() {
 }
 
 void onEndOfFrame() {
-    State& s = S();
+    RecorderState& s = recorderState();
     if (s.recording) {
         const std::uint32_t frame = s.frame++;
         s.rec.frames.push_back(engine::Time::realDeltaTime());
@@ -234,14 +234,14 @@ void onEndOfFrame() {
 }
 
 void onUnloaded(engine::Scene) {
-    State& s = S();
+    RecorderState& s = recorderState();
     // What the next scene starts from, taken before it is built.
     s.storeBefore = engine::DumpJson(engine::PlayerPrefs::Dump());
     s.heldBefore = engine::Input::Held();
 }
 
 void onLoaded(engine::Scene scene, engine::LoadSceneMode) {
-    State& s = S();
+    RecorderState& s = recorderState();
     if (s.recording) {
         if (s.outcome.empty() && (scene.name == "LevelComplete" || scene.name == "LevelFail")) {
             s.outcome = scene.name;
@@ -260,7 +260,7 @@ void onLoaded(engine::Scene scene, engine::LoadSceneMode) {
 }  // namespace
 
 void InstallRecorder() {
-    State& s = S();
+    RecorderState& s = recorderState();
     // Every run starts from a fresh clock and with nothing recorded.
     s.clockBefore = engine::Time::SaveClock();
     s.storeBefore = "{}";
@@ -276,16 +276,16 @@ void InstallRecorder() {
     engine::SceneManager::sceneUnloaded.Add(onUnloaded);
     engine::SceneManager::sceneLoaded.Add(onLoaded);
     engine::Input::SetAppliedTap([](const engine::InputEvent& e) {
-        State& st = S();
+        RecorderState& st = recorderState();
         if (st.recording) st.rec.events.push_back({st.frame, e});
     });
 }
 
-void SetSaving(bool on) { S().saving = on; }
+void SetSaving(bool on) { recorderState().saving = on; }
 
-const std::optional<Recording>& LastRun() { return S().last; }
-void ForgetLastRun() { S().last.reset(); }
-bool IsRecording() { return S().recording; }
+const std::optional<Recording>& LastRun() { return recorderState().last; }
+void ForgetLastRun() { recorderState().last.reset(); }
+bool IsRecording() { return recorderState().recording; }
 
 std::string ReplayFolder() { return (fs::path(engine::DataFolder()) / "replays").string(); }
 std::string BestFileName(int level) { return "best-level" + std::to_string(level) + ".replay"; }

@@ -30,16 +30,14 @@ long FramesFor(const Run& run, double seconds) {
     return frames > 0 ? long(frames) : 0;
 }
 
-namespace {
-long framesFor(const Run& run, double seconds) { return FramesFor(run, seconds); }
-
-// Runs frames until the input queue is drained, so the event is seen by the game.
-void settleInput(Run& run) {
+void SettleInput(Run& run) {
     int guard = 0;
     do {
         run.Frame();
     } while (engine::Input::HasPendingEvents() && ++guard < 16 && !run.quit);
 }
+
+namespace {
 
 // Whether a component of the object has the operation a message names.
 bool answers(const engine::GameObject& go, const std::string& message) {
@@ -80,7 +78,7 @@ void RegisterBuiltins() {
     RegisterStep("wait", [](Run& run, const nlohmann::json& v, std::string& why) {
         double seconds = 0;
         if (!ReadSeconds(v, seconds, why, "wait")) return false;
-        run.Frames(framesFor(run, seconds));
+        run.Frames(FramesFor(run, seconds));
         return true;
     });
 
@@ -193,7 +191,7 @@ void RegisterBuiltins() {
         }
         engine::Input::InjectTouch(v.value("id", 0), phases.at(v["phase"].get<std::string>()),
                                    {v.value("x", 0.0f), v.value("y", 0.0f)});
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 
@@ -208,7 +206,7 @@ void RegisterBuiltins() {
         const std::string key = name.get<std::string>();
         if (!v.is_object() || (!v.contains("hold") && !v.contains("down"))) {
             engine::Input::InjectKeyTap(key);
-            settleInput(run);
+            SettleInput(run);
             return true;
         }
         if (v.contains("down")) {
@@ -217,17 +215,17 @@ void RegisterBuiltins() {
                 return false;
             }
             engine::Input::InjectKey(key, v["down"].get<bool>());
-            settleInput(run);
+            SettleInput(run);
             return true;
         }
         double hold = 0;
         if (!ReadSeconds(v["hold"], hold, why, "key \"hold\"")) return false;
         engine::Input::InjectKey(key, true);
-        settleInput(run);
-        run.Frames(framesFor(run, hold));
+        SettleInput(run);
+        run.Frames(FramesFor(run, hold));
         if (run.quit) return true;
         engine::Input::InjectKey(key, false);
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 
@@ -249,7 +247,7 @@ void RegisterBuiltins() {
                 return false;
             }
             engine::Input::InjectPadAxis(axis.get<std::string>(), value.get<float>());
-            settleInput(run);
+            SettleInput(run);
             return true;
         }
         const nlohmann::json button = v.value("button", nlohmann::json());
@@ -266,7 +264,7 @@ void RegisterBuiltins() {
                 return false;
             }
             engine::Input::InjectPadButton(name, v["down"].get<bool>());
-            settleInput(run);
+            SettleInput(run);
             return true;
         }
         double hold = 0;
@@ -278,11 +276,11 @@ void RegisterBuiltins() {
             hold = v["hold"].get<double>();
         }
         engine::Input::InjectPadButton(name, true);
-        settleInput(run);
-        run.Frames(framesFor(run, hold));
+        SettleInput(run);
+        run.Frames(FramesFor(run, hold));
         if (run.quit) return true;
         engine::Input::InjectPadButton(name, false);
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 

@@ -77,6 +77,8 @@ inline constexpr double kMaxStepSeconds = 86400;
 bool ReadSeconds(const nlohmann::json& v, double& out, std::string& why, const std::string& what);
 // Frames that make up `seconds` (from ReadSeconds) at the run's frame step.
 long FramesFor(const Run& run, double seconds);
+// At least one frame, then until the input queue is drained, so the game has seen the event.
+void SettleInput(Run& run);
 
 // Condition evaluation, shared with later step handlers.
 bool Evaluate(Run& run, const nlohmann::json& cond, std::string& why);

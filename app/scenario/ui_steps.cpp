@@ -21,16 +21,6 @@ namespace {
 
 using engine::GameObject;
 
-long framesFor(const Run& run, double seconds) { return FramesFor(run, seconds); }
-
-// At least one frame, then until the input queue is drained, so the game has seen the event.
-void settleInput(Run& run) {
-    int guard = 0;
-    do {
-        run.Frame();
-    } while (engine::Input::HasPendingEvents() && ++guard < 16 && !run.quit);
-}
-
 std::vector<GameObject*> activeNamed(const std::string& name) {
     std::vector<GameObject*> out;
     for (auto& go : engine::World::Get().objects())
@@ -129,10 +119,10 @@ W* topWidget(const std::string& name, std::string& why, const char* kind) {
 
 bool tapAt(Run& run, glm::vec2 p) {
     engine::Input::InjectPointer(0, true, p);
-    settleInput(run);
+    SettleInput(run);
     if (run.quit) return false;
     engine::Input::InjectPointer(0, false, p);
-    settleInput(run);
+    SettleInput(run);
     return true;
 }
 
@@ -158,13 +148,13 @@ void RegisterUiSteps() {
         glm::vec2 p;
         if (!pointOf(v.get<std::string>(), p, why)) return false;
         engine::Input::InjectPointer(0, true, p);
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 
     RegisterStep("release", [](Run& run, const nlohmann::json&, std::string&) {
         engine::Input::InjectPointer(0, false, engine::Input::mousePosition());
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 
@@ -191,15 +181,15 @@ void RegisterUiSteps() {
         double seconds = 0.5;
         if (v.contains("seconds") && !ReadSeconds(v["seconds"], seconds, why, "drag")) return false;
         engine::Input::InjectPointer(0, true, from);
-        settleInput(run);
-        long n = framesFor(run, seconds);
+        SettleInput(run);
+        long n = FramesFor(run, seconds);
         for (long i = 1; i <= n && !run.quit; ++i) {
             engine::Input::InjectPointerMove(from + (to - from) * (float(i) / float(n)));
             run.Frame();
         }
         if (run.quit) return true;
         engine::Input::InjectPointer(0, false, to);
-        settleInput(run);
+        SettleInput(run);
         return true;
     });
 

@@ -18,7 +18,7 @@ using namespace kit;
 
 namespace {
 // Beyond this the ground no longer cares how far the line is.
-constexpr float kFar = 600;
+constexpr float kSceneryFar = 600;
 // Where a wood's cell gives way to its far stand-in, and a stretch of track to its stand-ins
 // without sleepers and then without rails (at the default quality).
 constexpr float kFarTreeDistance = 130;
@@ -75,7 +75,7 @@ float LineDistance::At(glm::vec2 xz) const {
         for (int i : buckets_[size_t(bz) * nx_ + bx]) best = std::min(best, glm::length(points_[i] - xz));
     };
     for (int ring = 0; ring < std::max(nx_, nz_) + std::abs(cx) + std::abs(cz) + 2; ++ring) {
-        if ((ring - 1) * cell_ > std::min(best, kFar)) break;
+        if ((ring - 1) * cell_ > std::min(best, kSceneryFar)) break;
         // The ring's edge only: its top and bottom rows, then the two columns between them.
         const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, nx_ - 1);
         for (int bz : {cz - ring, cz + ring}) {
@@ -88,7 +88,7 @@ float LineDistance::At(glm::vec2 xz) const {
             if (ring > 0) visit(cx + ring, bz);
         }
     }
-    return std::min(best, kFar);
+    return std::min(best, kSceneryFar);
 }
 
 std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int nz) const {
@@ -106,8 +106,8 @@ std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int 
             // Nearest and farthest any point of the box [a, b] can be from any vertex of the block.
             auto gap = [&](glm::vec2 a, glm::vec2 b) { return glm::length(glm::max(glm::max(lo - b, a - hi), glm::vec2(0.0f))); };
             auto span = [&](glm::vec2 a, glm::vec2 b) { return glm::length(glm::max(b - lo, hi - a)); };
-            // Every vertex has a point within `bound` (or reads kFar): nothing further can win.
-            float bound = kFar;
+            // Every vertex has a point within `bound` (or reads kSceneryFar): nothing further can win.
+            float bound = kSceneryFar;
             for (const Occupied& o : occupied_) bound = std::min(bound, span(o.lo, o.hi));
             near.clear();
             for (const Occupied& o : occupied_)
@@ -125,7 +125,7 @@ std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int 
                     const glm::vec2 xz(origin.x + i * step, origin.y + j * step);
                     float best = std::numeric_limits<float>::infinity();
                     for (int k : candidates) best = std::min(best, glm::length(points_[size_t(k)] - xz));
-                    out[size_t(j) * size_t(nx + 1) + size_t(i)] = std::min(best, kFar);
+                    out[size_t(j) * size_t(nx + 1) + size_t(i)] = std::min(best, kSceneryFar);
                 }
         }
     return out;

@@ -20,7 +20,7 @@ using glm::vec2;
 using glm::vec4;
 using screens::Rect;
 
-engine::Text* Label(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, int size, const std::string& value,
+engine::Text* SceneLabel(const std::string& name, GameObject* parent, vec2 anchor, vec2 pos, int size, const std::string& value,
                     vec4 color) {
     auto* t = Rect(name, parent, anchor, pos, {900, size * 1.6f})->AddComponent<engine::Text>();
     t->text = value;
@@ -63,8 +63,8 @@ void BuildBaseScene() {
     auto* back = backdrop->AddComponent<engine::Image>();
     back->color = vec4(0.07f, 0.11f, 0.18f, 1);
     back->raycastTarget = false;
-    Label("Title", backdrop, {0.5f, 0.5f}, {0, 60}, 72, "RAIL RUN", vec4(0.98f, 0.78f, 0.18f, 1));
-    Label("Loading", backdrop, {0.5f, 0.5f}, {0, -40}, 30, "Loading...", vec4(0.85f, 0.9f, 1, 1));
+    SceneLabel("Title", backdrop, {0.5f, 0.5f}, {0, 60}, 72, "RAIL RUN", vec4(0.98f, 0.78f, 0.18f, 1));
+    SceneLabel("Loading", backdrop, {0.5f, 0.5f}, {0, -40}, 30, "Loading...", vec4(0.85f, 0.9f, 1, 1));
 
     // The house-ad panel: the picture (a tap opens the advertised game's store page) and a
     // close control that goes on into the game.
@@ -80,7 +80,7 @@ void BuildBaseScene() {
     GameObject* close = Rect("Close", panel, {1, 1}, {-70, -70}, {84, 84});
     auto* closeFace = close->AddComponent<engine::Image>();
     closeFace->color = vec4(0.85f, 0.18f, 0.16f, 1);
-    Label("CloseText", close, {0.5f, 0.5f}, {0, 0}, 44, "X", vec4(1));
+    SceneLabel("CloseText", close, {0.5f, 0.5f}, {0, 0}, 44, "X", vec4(1));
     Bind(close, closeFace, handlerObj, "Close");
     panel->SetActive(false);
 

@@ -171,12 +171,12 @@ std::shared_ptr<engine::Material> material(const std::string& shader, std::share
 
 // Flat under the line, rolling away from it, rising into hills far off; sampled once on a grid
 // that the terrain mesh and everything standing on it share.
-class Ground {
+class DemoGround {
 public:
     static constexpr float kX0 = -500, kZ0 = -400, kSize = 1000, kCell = 12.5f;
     static constexpr int kCells = int(kSize / kCell), kN = kCells + 1;
 
-    explicit Ground(const std::vector<PathPoint>& path) : path(&path) {
+    explicit DemoGround(const std::vector<PathPoint>& path) : path(&path) {
         heights_.resize(size_t(kN) * kN);
         distances_.resize(size_t(kN) * kN);
         for (int j = 0; j < kN; ++j)
@@ -221,9 +221,9 @@ private:
     }
 };
 
-void buildTerrain(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
+void buildTerrain(const DemoGround& g, const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Terrain");
-    const int chunks = 5, per = Ground::kCells / chunks;
+    const int chunks = 5, per = DemoGround::kCells / chunks;
     for (int cz = 0; cz < chunks; ++cz)
         for (int cx = 0; cx < chunks; ++cx) {
             auto m = std::make_shared<Mesh>();
@@ -231,7 +231,7 @@ void buildTerrain(const Ground& g, const std::shared_ptr<engine::Material>& mat)
             const int n = per + 1;
             for (int j = cz * per; j <= (cz + 1) * per; ++j)
                 for (int i = cx * per; i <= (cx + 1) * per; ++i) {
-                    float x = Ground::kX0 + i * Ground::kCell, z = Ground::kZ0 + j * Ground::kCell;
+                    float x = DemoGround::kX0 + i * DemoGround::kCell, z = DemoGround::kZ0 + j * DemoGround::kCell;
                     vec3 nrm = g.gridNormal(i, j);
                     m->positions.push_back({x, g.gridHeight(i, j), z});
                     m->normals.push_back(nrm);
@@ -255,8 +255,8 @@ void buildTerrain(const Ground& g, const std::shared_ptr<engine::Material>& mat)
 
 // ---- track --------------------------------------------------------------------------------
 
-constexpr float kRailTop = 0.62f;
-constexpr float kHalfGauge = 0.7175f;  // rail head centres
+constexpr float kDemoRailTop = 0.62f;
+constexpr float kDemoHalfGauge = 0.7175f;  // rail head centres
 
 void buildTrack(const std::vector<PathPoint>& path, const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Track");
@@ -272,7 +272,7 @@ void buildTrack(const std::vector<PathPoint>& path, const std::shared_ptr<engine
         auto m = std::make_shared<Mesh>();
         m->name = "TrackChunk";
         sweep(*m, path, first, last, 0, ballast, {ballastSide, ballastTop, ballastSide, ballastSide});
-        for (float side : {-kHalfGauge, kHalfGauge}) {
+        for (float side : {-kDemoHalfGauge, kDemoHalfGauge}) {
             sweep(*m, path, first, last, side, rail, {steel, head, steel, steel});
         }
         // Sleepers every 0.65 m, following the curve.
@@ -351,12 +351,12 @@ void buildLocomotive(const std::shared_ptr<engine::Material>& paint, const std::
         AddBox(*bogie, {0.85f, 0.75f, -1.9f}, {1.0f, 1.2f, 1.9f}, black);
         AddBox(*bogie, {-0.85f, 0.95f, -0.3f}, {0.85f, 1.2f, 0.3f}, black);
         for (float z : {-1.2f, 1.2f}) {
-            for (float x : {-kHalfGauge, kHalfGauge}) {
-                mat4 wheel = glm::rotate(At({x, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
+            for (float x : {-kDemoHalfGauge, kDemoHalfGauge}) {
+                mat4 wheel = glm::rotate(At({x, kDemoRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
                 AddShape(*bogie, engine::Meshes::Cylinder(0.5f, 0.12f, 20), wheel, grey);
                 AddShape(*bogie, engine::Meshes::Cylinder(0.2f, 0.16f, 10), wheel, silver);  // hub
             }
-            mat4 axle = glm::rotate(At({0, kRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
+            mat4 axle = glm::rotate(At({0, kDemoRailTop + 0.5f, z}), glm::half_pi<float>(), vec3(0, 0, 1));
             AddShape(*bogie, engine::Meshes::Cylinder(0.08f, 1.45f, 8), axle, black);
         }
         engine::GameObject* b = meshObject("Bogie", bogie, paint, loco->transform());
@@ -408,7 +408,7 @@ void buildStation(const std::shared_ptr<engine::Material>& mat, float z0) {
     meshObject("Station", m, mat, nullptr);
 }
 
-void buildVillage(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
+void buildVillage(const DemoGround& g, const std::shared_ptr<engine::Material>& mat) {
     auto m = std::make_shared<Mesh>();
     m->name = "Houses";
     Rng rng{42};
@@ -425,7 +425,7 @@ void buildVillage(const Ground& g, const std::shared_ptr<engine::Material>& mat)
     meshObject("Village", m, mat, nullptr);
 }
 
-void buildTrees(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
+void buildTrees(const DemoGround& g, const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Trees");
     Rng rng{7};
     // Woods in patches (where a low noise is high) and a few single trees, grouped in cells
@@ -479,7 +479,7 @@ void buildSignal(const std::vector<PathPoint>& path, const std::shared_ptr<engin
 }
 
 // Telegraph poles down the left of the line, and bushes scattered near it.
-void buildLineside(const Ground& g, const std::shared_ptr<engine::Material>& mat) {
+void buildLineside(const DemoGround& g, const std::shared_ptr<engine::Material>& mat) {
     auto m = std::make_shared<Mesh>();
     m->name = "Lineside";
     const vec4 wood(0.30f, 0.24f, 0.18f, 1), bush(0.20f, 0.36f, 0.14f, 1);
@@ -646,7 +646,7 @@ void BuildDemoScene() {
     light->intensity = 1.0f;
 
     const std::vector<PathPoint> path = trackPath();
-    Ground ground(path);
+    DemoGround ground(path);
 
     auto grass = material("Standard", noiseTexture(64, {0.66f, 0.72f, 0.60f}, {1.0f, 1.0f, 0.94f}, 5, 0.45f));
     auto gravel = material("Standard", noiseTexture(32, {0.70f, 0.70f, 0.70f}, {1.0f, 1.0f, 1.0f}, 9, 0.6f), {2, 2});

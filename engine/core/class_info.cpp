@@ -22,6 +22,20 @@ nlohmann::json FieldInfo::get(const Component& c) const {
 
 bool FieldInfo::set(Component& c, const nlohmann::json& value) const { return write(c, value); }
 
+namespace detail {
+void AddField(ClassInfo& info, std::string_view name, FieldInfo::ReadFn reader, FieldInfo::WriteFn writer,
+              const MemberSlot& member) {
+    info.fields.push_back(FieldInfo{std::string(name), reader, writer, member});
+}
+
+void AddOp(ClassInfo& info, std::string_view name, int arity, OpInfo::CallFn invoke, const MemberSlot& method) {
+    std::string key(name);
+    info.ops[key] = OpInfo{key, arity, invoke, method};
+}
+
+bool WriteNothing(const FieldInfo&, Component&, const nlohmann::json&) { return false; }
+}  // namespace detail
+
 const OpInfo* ClassInfo::FindOp(const std::string& op) const {
     for (const ClassInfo* c = this; c; c = c->base) {
         auto it = c->ops.find(op);

@@ -11,10 +11,11 @@
 //       void Tick();
 //   };
 //   RR_REGISTER(Timer) { r.Field("timeLeft", &Timer::timeLeft); r.Op("Tick", &Timer::Tick); }
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -37,21 +38,53 @@ enum FrameCall : unsigned {
     kCallsAll = 15,
 };
 
-struct FieldInfo {
-    std::string name;
-    std::function<void(const Component&, nlohmann::json& out)> read;
-    // False, with the field untouched, when the JSON does not fit its type.
-    std::function<bool(Component&, const nlohmann::json&)> write;
+// Where a registered member is: the member pointer kept as bytes, read back by the handler
+// instantiated for its class and type. Handlers are plain functions, one per class and member
+// type (not one per field), so a class's table costs little code.
+struct MemberSlot {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
 
+    template <class P>
+    static MemberSlot Of(P pointer) {
+        static_assert(sizeof(P) <= sizeof(bytes) && std::is_trivially_copyable_v<P>);
+        MemberSlot slot;
+        std::memcpy(slot.bytes, &pointer, sizeof(P));
+        return slot;
+    }
+    template <class P>
+    P As() const {
+        P pointer;
+        std::memcpy(&pointer, bytes, sizeof(P));
+        return pointer;
+    }
+};
+
+struct FieldInfo {
+    using ReadFn = void (*)(const FieldInfo&, const Component&, nlohmann::json& out);
+    using WriteFn = bool (*)(const FieldInfo&, Component&, const nlohmann::json&);
+
+    std::string name;
+    ReadFn reader = nullptr;
+    // False, with the field untouched, when the JSON does not fit its type.
+    WriteFn writer = nullptr;
+    MemberSlot member;  // the data member of a plain field
+
+    void read(const Component& c, nlohmann::json& out) const { reader(*this, c, out); }
+    bool write(Component& c, const nlohmann::json& in) const { return writer(*this, c, in); }
     nlohmann::json get(const Component& c) const;
     bool set(Component& c, const nlohmann::json& value) const;
 };
 
 struct OpInfo {
+    using CallFn = bool (*)(const OpInfo&, Component&, const Arg&);
+
     std::string name;
     int arity = 0;
+    CallFn invoke = nullptr;
+    MemberSlot method;
+
     // Returns false when the argument could not be converted to the parameter type.
-    std::function<bool(Component&, const Arg&)> call;
+    bool call(Component& c, const Arg& arg) const { return invoke(*this, c, arg); }
 };
 
 class ClassInfo {
@@ -69,7 +102,7 @@ public:
     unsigned frameCalls = kCallsAll;  // FrameCall bits
 
     // Factory used by builders that add components by class name.
-    std::function<Component*(class GameObject&)> addTo;
+    Component* (*addTo)(class GameObject&) = nullptr;
 };
 
 // Every registered class, by name.
@@ -114,6 +147,66 @@ void HandleReturn(Component& c, R&& value) {
         (void)value;
     }
 }
+
+// Table entries, added out of line so that a registration is a list of plain calls.
+void AddField(ClassInfo& info, std::string_view name, FieldInfo::ReadFn reader, FieldInfo::WriteFn writer,
+              const MemberSlot& member);
+void AddOp(ClassInfo& info, std::string_view name, int arity, OpInfo::CallFn invoke, const MemberSlot& method);
+// The writer of a read-only field: refuses every value.
+bool WriteNothing(const FieldInfo&, Component&, const nlohmann::json&);
+
+// The handlers a class's table points at. A getter or setter given to Computed/Property is a
+// lambda without captures, made afresh from its type (C++20 lets one be default-constructed).
+template <class C>
+struct Handlers {
+    template <class M>
+    static void ReadMember(const FieldInfo& f, const Component& c, nlohmann::json& out) {
+        FieldTraits<M>::Codec().read(&(static_cast<const C&>(c).*f.member.As<M C::*>()), out);
+    }
+    template <class M>
+    static bool WriteMember(const FieldInfo& f, Component& c, const nlohmann::json& in) {
+        return FieldTraits<M>::Codec().write(&(static_cast<C&>(c).*f.member.As<M C::*>()), in);
+    }
+    template <class V, class Get>
+    static void ReadGetter(const FieldInfo&, const Component& c, nlohmann::json& out) {
+        const V value = Get{}(static_cast<const C&>(c));
+        FieldTraits<V>::Codec().read(&value, out);
+    }
+    template <class V, class Set>
+    static bool WriteSetter(const FieldInfo&, Component& c, const nlohmann::json& in) {
+        V value{};
+        if (!FieldTraits<V>::Codec().write(&value, in)) return false;
+        Set{}(static_cast<C&>(c), value);
+        return true;
+    }
+    template <class R>
+    static bool Call0(const OpInfo& op, Component& c, const Arg&) {
+        auto method = op.method.As<R (C::*)()>();
+        if constexpr (std::is_void_v<R>) {
+            (static_cast<C&>(c).*method)();
+        } else {
+            HandleReturn(c, (static_cast<C&>(c).*method)());
+        }
+        return true;
+    }
+    template <class R, class P>
+    static bool Call1(const OpInfo& op, Component& c, const Arg& arg) {
+        auto method = op.method.As<R (C::*)(P)>();
+        std::remove_cvref_t<P> value{};
+        if (!ConvertArg(arg, value)) return false;
+        if constexpr (std::is_void_v<R>) {
+            (static_cast<C&>(c).*method)(value);
+        } else {
+            HandleReturn(c, (static_cast<C&>(c).*method)(value));
+        }
+        return true;
+    }
+    static Component* AddTo(GameObject& go) { return AddComponentTo<C>(go); }
+};
+
+// Getters and setters are made from their type alone.
+template <class F>
+concept Stateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
 }  // namespace detail
 
 template <class C>
@@ -122,81 +215,41 @@ public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class M>
-    ClassBuilder& Field(const std::string& name, M C::*member) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](const Component& c, nlohmann::json& out) {
-                FieldTraits<M>::Codec().read(&(static_cast<const C&>(c).*member), out);
-            },
-            [member](Component& c, const nlohmann::json& j) {
-                return FieldTraits<M>::Codec().write(&(static_cast<C&>(c).*member), j);
-            }});
+    ClassBuilder& Field(std::string_view name, M C::*member) {
+        detail::AddField(info_, name, &detail::Handlers<C>::template ReadMember<M>,
+                         &detail::Handlers<C>::template WriteMember<M>, MemberSlot::Of(member));
         return *this;
     }
 
     // A read-only computed field (reported, never written).
-    template <class F>
-    ClassBuilder& Computed(const std::string& name, F getter) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [getter](const Component& c, nlohmann::json& out) {
-                using V = std::decay_t<decltype(getter(static_cast<const C&>(c)))>;
-                if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
-                    const std::string value = getter(static_cast<const C&>(c));
-                    FieldTraits<std::string>::Codec().read(&value, out);
-                } else {
-                    const V value = getter(static_cast<const C&>(c));
-                    FieldTraits<V>::Codec().read(&value, out);
-                }
-            },
-            [](Component&, const nlohmann::json&) { return false; }});
+    template <detail::Stateless F>
+    ClassBuilder& Computed(std::string_view name, F) {
+        using V = std::decay_t<std::invoke_result_t<F, const C&>>;
+        using Stored = std::conditional_t<std::is_same_v<V, const char*> || std::is_same_v<V, char*>,
+                                          std::string, V>;
+        detail::AddField(info_, name, &detail::Handlers<C>::template ReadGetter<Stored, F>,
+                         &detail::WriteNothing, {});
         return *this;
     }
 
     // A field kept elsewhere than in a member of its own (a record the class holds), read and
     // written through the class: getter(const C&) -> V, setter(C&, V).
-    template <class V, class Get, class Set>
-    ClassBuilder& Property(const std::string& name, Get getter, Set setter) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [getter](const Component& c, nlohmann::json& out) {
-                const V value = getter(static_cast<const C&>(c));
-                FieldTraits<V>::Codec().read(&value, out);
-            },
-            [setter](Component& c, const nlohmann::json& j) {
-                V value{};
-                if (!FieldTraits<V>::Codec().write(&value, j)) return false;
-                setter(static_cast<C&>(c), value);
-                return true;
-            }});
+    template <class V, detail::Stateless Get, detail::Stateless Set>
+    ClassBuilder& Property(std::string_view name, Get, Set) {
+        detail::AddField(info_, name, &detail::Handlers<C>::template ReadGetter<V, Get>,
+                         &detail::Handlers<C>::template WriteSetter<V, Set>, {});
         return *this;
     }
 
     template <class R>
-    ClassBuilder& Op(const std::string& name, R (C::*method)()) {
-        info_.ops[name] = OpInfo{name, 0, [method](Component& c, const Arg&) {
-                                     if constexpr (std::is_void_v<R>) {
-                                         (static_cast<C&>(c).*method)();
-                                     } else {
-                                         detail::HandleReturn(c, (static_cast<C&>(c).*method)());
-                                     }
-                                     return true;
-                                 }};
+    ClassBuilder& Op(std::string_view name, R (C::*method)()) {
+        detail::AddOp(info_, name, 0, &detail::Handlers<C>::template Call0<R>, MemberSlot::Of(method));
         return *this;
     }
 
     template <class R, class P>
-    ClassBuilder& Op(const std::string& name, R (C::*method)(P)) {
-        info_.ops[name] = OpInfo{name, 1, [method](Component& c, const Arg& arg) {
-                                     std::remove_cvref_t<P> value{};
-                                     if (!detail::ConvertArg(arg, value)) return false;
-                                     if constexpr (std::is_void_v<R>) {
-                                         (static_cast<C&>(c).*method)(value);
-                                     } else {
-                                         detail::HandleReturn(c, (static_cast<C&>(c).*method)(value));
-                                     }
-                                     return true;
-                                 }};
+    ClassBuilder& Op(std::string_view name, R (C::*method)(P)) {
+        detail::AddOp(info_, name, 1, &detail::Handlers<C>::template Call1<R, P>, MemberSlot::Of(method));
         return *this;
     }
 
@@ -207,7 +260,7 @@ public:
         info.base = base;
         info.frameCalls = detail::FrameCallsOf<C>();
         if constexpr (!std::is_abstract_v<C>) {
-            info.addTo = [](GameObject& go) -> Component* { return detail::AddComponentTo<C>(go); };
+            info.addTo = &detail::Handlers<C>::AddTo;
         }
         ClassBuilder b(info);
         fill(b);

@@ -46,7 +46,7 @@ struct Row {
     bool first = true;
 };
 
-struct State {
+struct GuiState {
     ImGuiContext* context = nullptr;
     std::shared_ptr<Texture> atlas;
     std::vector<std::pair<float, ImFont*>> fonts;
@@ -68,13 +68,13 @@ struct State {
     bool activeAtEnd = false;   // an item was active when the last frame that began ended
 };
 
-State& S() {
-    static State s;
+GuiState& guiState() {
+    static GuiState s;
     return s;
 }
 
 glm::vec2 areaOrigin() {
-    const State& s = S();
+    const GuiState& s = guiState();
     return s.areas.empty() ? glm::vec2(0.0f) : glm::vec2(s.areas.back().rect.x, s.areas.back().rect.y);
 }
 
@@ -84,13 +84,13 @@ GUIRect toAbsolute(const GUIRect& r) {
 }
 
 size_t rowBase() {
-    const State& s = S();
+    const GuiState& s = guiState();
     return s.areas.empty() ? 0 : s.areas.back().rowBase;
 }
 
 // Places the next widget beside the previous one when inside a horizontal row.
 void beforeItem() {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.rows.size() <= rowBase()) return;
     Row& row = s.rows.back();
     if (!row.first) ImGui::SameLine();
@@ -98,7 +98,7 @@ void beforeItem() {
 }
 
 ImFont* fontFor(float px) {
-    const auto& fonts = S().fonts;
+    const auto& fonts = guiState().fonts;
     for (const auto& [size, font] : fonts)
         if (size >= px) return font;
     return fonts.back().second;
@@ -118,11 +118,11 @@ void drawText(const GUIRect& abs, const std::string& text, const GUIStyle& style
 }
 
 void recordLabel(const GUIRect& abs, const std::string& text, const GUIStyle& style) {
-    S().labels.push_back({text, abs, int(effectiveSize(style.fontSize)), style.color});
+    guiState().labels.push_back({text, abs, int(effectiveSize(style.fontSize)), style.color});
 }
 
 float slider(const char* id, float value, float min, float max, float width) {
-    State& s = S();
+    GuiState& s = guiState();
     ImGui::PushID(s.controlCounter++);
     ImGui::SetNextItemWidth(width > 0 ? width : -FLT_MIN);
     float v = value;
@@ -136,14 +136,14 @@ float slider(const char* id, float value, float min, float max, float width) {
 }
 
 void logUnbalanced(const char* what) {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.unbalancedLogged) return;
     s.unbalancedLogged = true;
     Debug::LogError(std::string("GUI: ") + what);
 }
 
 void closeRowsDownTo(size_t base) {
-    State& s = S();
+    GuiState& s = guiState();
     while (s.rows.size() > base) {
         ImGui::EndGroup();
         s.rows.pop_back();
@@ -155,7 +155,7 @@ void ensureFonts();
 // The immediate-mode frame of this pass: at the pass's start when its picture is drawn; when
 // nobody looks, at the first widget, so a pass in which no behaviour draws any costs nothing.
 void startFrame() {
-    State& s = S();
+    GuiState& s = guiState();
     s.frameOpen = true;
     ImGui::SetCurrentContext(s.context);
     ensureFonts();
@@ -174,7 +174,7 @@ void startFrame() {
 }
 
 void beginPass() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.installed || s.inPass) return;
     s.labels.clear();
     s.sliders.clear();
@@ -190,14 +190,14 @@ void beginPass() {
 
 // Inside a pass, with its frame begun.
 bool open() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return false;
     if (!s.frameOpen) startFrame();
     return true;
 }
 
 void endPass() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!s.inPass) return;
     // An item active at the end of the last frame stays so until a frame without it has run.
     if (!s.frameOpen && s.activeAtEnd) startFrame();
@@ -236,7 +236,7 @@ void endPass() {
 }
 
 void buildFonts(ImGuiIO& io) {
-    State& s = S();
+    GuiState& s = guiState();
     std::string file;
     for (const char* f : kFontFiles) {
         std::error_code ec;
@@ -278,7 +278,7 @@ void buildFonts(ImGuiIO& io) {
 
 // The atlas takes a while to rasterize: a run that never draws a widget nor a picture skips it.
 void ensureFonts() {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.fontsBuilt || !s.context) return;
     s.fontsBuilt = true;
     ImGui::SetCurrentContext(s.context);
@@ -286,7 +286,7 @@ void ensureFonts() {
 }
 
 void fillOverlay(DrawList2D& out, int width, int height) {
-    const State& s = S();
+    const GuiState& s = guiState();
     glm::vec2 scale(1.0f);
     // A shot of another size than the screen the pass was laid out on still shows it whole.
     if (s.pictureWidth > 0 && s.pictureHeight > 0 && (width != s.pictureWidth || height != s.pictureHeight))
@@ -297,7 +297,7 @@ void fillOverlay(DrawList2D& out, int width, int height) {
 }  // namespace
 
 void GUI::Install() {
-    State& s = S();
+    GuiState& s = guiState();
     if (s.installed) return;
     IMGUI_CHECKVERSION();
     s.context = ImGui::CreateContext();
@@ -321,16 +321,16 @@ void GUI::Install() {
     s.installed = true;
 }
 
-bool GUI::installed() { return S().installed; }
+bool GUI::installed() { return guiState().installed; }
 
 void GUI::SetDrawPicture(bool on) {
-    S().drawPicture = on;
+    guiState().drawPicture = on;
     // A drawn picture needs the glyphs from its first frame on: made now, not in that frame.
-    if (on && S().installed) ensureFonts();
+    if (on && guiState().installed) ensureFonts();
 }
 
 void GUI::BeginArea(const GUIRect& screenRect) {
-    State& s = S();
+    GuiState& s = guiState();
     if (!open()) return;
     GUIRect abs = toAbsolute(screenRect);
     Area area{abs, !s.areas.empty(), s.rows.size()};
@@ -347,7 +347,7 @@ void GUI::BeginArea(const GUIRect& screenRect) {
 }
 
 void GUI::EndArea() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!open()) return;
     if (s.areas.empty()) {
         logUnbalanced("EndArea without BeginArea");
@@ -386,18 +386,18 @@ float GUI::HorizontalSlider(const GUIRect& rect, float value, float min, float m
 
 int GUI::defaultFontSize() { return kDefaultFontSize; }
 
-const std::vector<GUILabelInfo>& GUI::LastFrameLabels() { return S().lastLabels; }
-const std::vector<GUISliderInfo>& GUI::LastFrameSliders() { return S().lastSliders; }
+const std::vector<GUILabelInfo>& GUI::LastFrameLabels() { return guiState().lastLabels; }
+const std::vector<GUISliderInfo>& GUI::LastFrameSliders() { return guiState().lastSliders; }
 
 bool GUI::LastFrameHasLabel(const std::string& text) {
-    const auto& v = S().lastLabels;
+    const auto& v = guiState().lastLabels;
     return std::any_of(v.begin(), v.end(), [&](const GUILabelInfo& l) { return l.text == text; });
 }
 
-bool GUI::WantsPointer() { return S().wantsPointer; }
+bool GUI::WantsPointer() { return guiState().wantsPointer; }
 
 void GUILayout::BeginHorizontal() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!open()) return;
     beforeItem();
     ImGui::BeginGroup();
@@ -405,7 +405,7 @@ void GUILayout::BeginHorizontal() {
 }
 
 void GUILayout::EndHorizontal() {
-    State& s = S();
+    GuiState& s = guiState();
     if (!open()) return;
     if (s.rows.size() <= rowBase()) {
         logUnbalanced("EndHorizontal without BeginHorizontal");

@@ -14,7 +14,7 @@ struct TouchState {
     bool movedThisFrame = false;
 };
 
-struct State {
+struct InputState {
     std::deque<Event> queue;
     std::map<int, TouchState> active;  // by finger id
     std::vector<Touch> frameTouches;
@@ -41,8 +41,8 @@ const std::set<std::string>& padAxisNames() {
     return names;
 }
 
-State& S() {
-    static State s;
+InputState& inputState() {
+    static InputState s;
     return s;
 }
 
@@ -64,43 +64,43 @@ void applyButtonEdge(const Event& e, std::set<std::string>& held, std::set<std::
 }
 
 void queue(const Event& e) {
-    if (!S().locked) S().queue.push_back(e);
+    if (!inputState().locked) inputState().queue.push_back(e);
 }
 
 }  // namespace
 
-int Input::touchCount() { return int(S().frameTouches.size()); }
+int Input::touchCount() { return int(inputState().frameTouches.size()); }
 
 Touch Input::GetTouch(int index) {
-    auto& t = S().frameTouches;
+    auto& t = inputState().frameTouches;
     if (index < 0 || index >= int(t.size())) return Touch{};
     return t[index];
 }
 
-const std::vector<Touch>& Input::touches() { return S().frameTouches; }
+const std::vector<Touch>& Input::touches() { return inputState().frameTouches; }
 
-bool Input::GetMouseButtonDown(int b) { return validButton(b) && S().down[b]; }
-bool Input::GetMouseButton(int b) { return validButton(b) && S().button[b]; }
-bool Input::GetMouseButtonUp(int b) { return validButton(b) && S().up[b]; }
-glm::vec2 Input::mousePosition() { return S().mouse; }
-bool Input::GetKeyDown(const std::string& k) { return S().keysDown.count(k) != 0; }
+bool Input::GetMouseButtonDown(int b) { return validButton(b) && inputState().down[b]; }
+bool Input::GetMouseButton(int b) { return validButton(b) && inputState().button[b]; }
+bool Input::GetMouseButtonUp(int b) { return validButton(b) && inputState().up[b]; }
+glm::vec2 Input::mousePosition() { return inputState().mouse; }
+bool Input::GetKeyDown(const std::string& k) { return inputState().keysDown.count(k) != 0; }
 void Input::UseKeyDown(const std::string& k) {
-    if (S().keysDown.count(k)) S().keysUsed.insert(k);
+    if (inputState().keysDown.count(k)) inputState().keysUsed.insert(k);
 }
-bool Input::GetKeyDownUnused(const std::string& k) { return S().keysDown.count(k) != 0 && S().keysUsed.count(k) == 0; }
-bool Input::GetKey(const std::string& k) { return S().keys.count(k) != 0; }
-bool Input::GetKeyUp(const std::string& k) { return S().keysUp.count(k) != 0; }
-bool Input::GetPadButtonDown(const std::string& b) { return S().padDown.count(b) != 0; }
-bool Input::GetPadButton(const std::string& b) { return S().pad.count(b) != 0; }
-bool Input::GetPadButtonUp(const std::string& b) { return S().padUp.count(b) != 0; }
+bool Input::GetKeyDownUnused(const std::string& k) { return inputState().keysDown.count(k) != 0 && inputState().keysUsed.count(k) == 0; }
+bool Input::GetKey(const std::string& k) { return inputState().keys.count(k) != 0; }
+bool Input::GetKeyUp(const std::string& k) { return inputState().keysUp.count(k) != 0; }
+bool Input::GetPadButtonDown(const std::string& b) { return inputState().padDown.count(b) != 0; }
+bool Input::GetPadButton(const std::string& b) { return inputState().pad.count(b) != 0; }
+bool Input::GetPadButtonUp(const std::string& b) { return inputState().padUp.count(b) != 0; }
 float Input::GetPadAxis(const std::string& a) {
-    auto it = S().axes.find(a);
-    return it == S().axes.end() ? 0.0f : it->second;
+    auto it = inputState().axes.find(a);
+    return it == inputState().axes.end() ? 0.0f : it->second;
 }
 bool Input::IsPadButtonName(const std::string& name) { return padButtonNames().count(name) != 0; }
 bool Input::IsPadAxisName(const std::string& name) { return padAxisNames().count(name) != 0; }
 
-bool Input::anyKeyDown() { return !S().keysDown.empty() || S().down[0] || S().down[1] || S().down[2]; }
+bool Input::anyKeyDown() { return !inputState().keysDown.empty() || inputState().down[0] || inputState().down[1] || inputState().down[2]; }
 
 void Input::InjectTouch(int id, TouchPhase phase, glm::vec2 position) {
     Event e;
@@ -157,14 +157,14 @@ void Input::InjectPadAxis(const std::string& axis, float value) {
     queue(e);
 }
 
-bool Input::HasPendingEvents() { return !S().queue.empty(); }
+bool Input::HasPendingEvents() { return !inputState().queue.empty(); }
 
-void Input::SetAppliedTap(std::function<void(const InputEvent&)> tap) { S().tap = std::move(tap); }
-void Input::SetDevicesLocked(bool locked) { S().locked = locked; }
-void Input::InjectRecorded(const InputEvent& e) { S().queue.push_back(e); }
+void Input::SetAppliedTap(std::function<void(const InputEvent&)> tap) { inputState().tap = std::move(tap); }
+void Input::SetDevicesLocked(bool locked) { inputState().locked = locked; }
+void Input::InjectRecorded(const InputEvent& e) { inputState().queue.push_back(e); }
 
 InputHeld Input::Held() {
-    const State& s = S();
+    const InputState& s = inputState();
     InputHeld h;
     for (const auto& [id, ts] : s.active) h.touches.push_back(ts.touch);
     for (int b = 0; b < 3; ++b) h.buttons[b] = s.button[b];
@@ -176,7 +176,7 @@ InputHeld Input::Held() {
 }
 
 void Input::RestoreHeld(const InputHeld& h) {
-    State& s = S();
+    InputState& s = inputState();
     s.queue.clear();
     s.active.clear();
     for (const Touch& t : h.touches) s.active[t.fingerId] = TouchState{t, false};
@@ -199,7 +199,7 @@ void Input::RestoreHeld(const InputHeld& h) {
 }
 
 void Input::BeginFrame() {
-    State& s = S();
+    InputState& s = inputState();
     // Last frame's releases are gone; touches that ended are removed.
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
     s.keysDown.clear();
@@ -292,9 +292,9 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     // A recorder outlives the runs it watches.
-    auto tap = std::move(S().tap);
-    S() = State{};
-    S().tap = std::move(tap);
+    auto tap = std::move(inputState().tap);
+    inputState() = InputState{};
+    inputState().tap = std::move(tap);
 }
 
 }  // namespace engine

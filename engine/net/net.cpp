@@ -30,7 +30,7 @@ struct Completions {
     std::vector<std::shared_ptr<Transfer>> done;
 };
 
-struct State {
+struct NetState {
     bool installed = false;
     int hook = 0;
     bool delivering = false;
@@ -55,8 +55,8 @@ struct State {
 };
 
 // Never destroyed: requests held in statics elsewhere may end after this would have.
-State& S() {
-    static State* s = new State;
+NetState& netState() {
+    static NetState* s = new NetState;
     return *s;
 }
 
@@ -67,7 +67,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 }
 
 RequestLogEntry* logEntry(size_t id) {
-    State& st = S();
+    NetState& st = netState();
     if (id < st.logBase || id - st.logBase >= st.log.size()) return nullptr;  // cleared meanwhile
     return &st.log[id - st.logBase];
 }
@@ -92,8 +92,8 @@ size_t addLog(const std::string& url) {
     RequestLogEntry e;
     e.t = Time::realtimeSinceStartupAsDouble();
     e.url = url;
-    S().log.push_back(std::move(e));
-    return S().logBase + S().log.size() - 1;
+    netState().log.push_back(std::move(e));
+    return netState().logBase + netState().log.size() - 1;
 }
 
 void complete(RequestState& s, Transfer& t) {
@@ -142,7 +142,7 @@ void runCallback(const std::shared_ptr<RequestState>& s) {
 }
 
 void deliver(bool runCallbacks) {
-    State& st = S();
+    NetState& st = netState();
     std::vector<std::shared_ptr<Transfer>> batch;
     {
         std::lock_guard lock(st.completions->mutex);
@@ -184,9 +184,9 @@ std::shared_ptr<Transfer> makeTransfer(const RequestState& s) {
     t->totalTimeout = s.timeout > 0 ? s.timeout : Net::kDefaultTimeout;
     t->connectTimeout = std::min(Net::kDefaultConnectTimeout, t->totalTimeout);
     t->stallSeconds = Net::kStallTimeout;
-    t->maxBytes = s.maxBytes > 0 ? s.maxBytes : S().maxBytes;
+    t->maxBytes = s.maxBytes > 0 ? s.maxBytes : netState().maxBytes;
     if (s.kind == Kind::File) t->filePath = s.filePath;
-    t->caFile = S().caFile;
+    t->caFile = netState().caFile;
     return t;
 }
 
@@ -207,7 +207,7 @@ namespace net_detail {
 RequestState::~RequestState() {
     if (transfer && !done) {
         transfer->cancel.store(true);
-        if (S().worker) S().worker->Wake();
+        if (netState().worker) netState().worker->Wake();
     }
 }
 
@@ -224,16 +224,16 @@ void Start(const std::shared_ptr<RequestState>& s) {
     t->owner = s;
     t->logIndex = s->logIndex;
     s->transfer = t;
-    S().inFlight[t.get()] = {t, nullptr};
-    S().worker->Submit(std::move(t));
+    netState().inFlight[t.get()] = {t, nullptr};
+    netState().worker->Submit(std::move(t));
 }
 
 void HoldForCallback(const std::shared_ptr<RequestState>& s) {
     if (s->done) {
-        S().immediate.push_back(s);
+        netState().immediate.push_back(s);
         return;
     }
-    if (auto it = S().inFlight.find(s->transfer.get()); it != S().inFlight.end()) it->second.held = s;
+    if (auto it = netState().inFlight.find(s->transfer.get()); it != netState().inFlight.end()) it->second.held = s;
 }
 
 void Abort(RequestState& s) {
@@ -245,9 +245,9 @@ void Abort(RequestState& s) {
     if (s.transfer) {
         s.downloaded = s.transfer->received.load();
         s.transfer->cancel.store(true);
-        if (S().worker) S().worker->Wake();
+        if (netState().worker) netState().worker->Wake();
         // The worker reports it; until then the transfer stays counted but holds nobody.
-        if (auto it = S().inFlight.find(s.transfer.get()); it != S().inFlight.end()) it->second.held.reset();
+        if (auto it = netState().inFlight.find(s.transfer.get()); it != netState().inFlight.end()) it->second.held.reset();
         s.transfer.reset();
     }
     if (RequestLogEntry* e = logEntry(s.logIndex)) {
@@ -259,7 +259,7 @@ void Abort(RequestState& s) {
 }  // namespace net_detail
 
 void Net::Install() {
-    State& st = S();
+    NetState& st = netState();
     if (st.installed) return;
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -275,7 +275,7 @@ void Net::Install() {
 }
 
 void Net::Shutdown() {
-    State& st = S();
+    NetState& st = netState();
     if (!st.installed || st.delivering) return;
     st.worker->Stop();  // every transfer it held is now in the completion queue
     deliver(false);
@@ -298,31 +298,31 @@ void Net::Shutdown() {
     st.installed = false;
 }
 
-bool Net::installed() { return S().installed; }
+bool Net::installed() { return netState().installed; }
 
 void Net::DeliverCompletions() {
-    State& st = S();
+    NetState& st = netState();
     if (st.delivering) return;
     st.delivering = true;
     deliver(true);
     st.delivering = false;
 }
 
-void Net::SetCaFile(const std::string& pemPath) { S().caFile = pemPath; }
-void Net::SetMaxResponseBytes(std::uint64_t bytes) { S().maxBytes = bytes ? bytes : kDefaultMaxResponseBytes; }
-std::uint64_t Net::maxResponseBytes() { return S().maxBytes; }
+void Net::SetCaFile(const std::string& pemPath) { netState().caFile = pemPath; }
+void Net::SetMaxResponseBytes(std::uint64_t bytes) { netState().maxBytes = bytes ? bytes : kDefaultMaxResponseBytes; }
+std::uint64_t Net::maxResponseBytes() { return netState().maxBytes; }
 
-const std::vector<RequestLogEntry>& Net::RequestLog() { return S().log; }
+const std::vector<RequestLogEntry>& Net::RequestLog() { return netState().log; }
 void Net::ClearRequestLog() {
-    S().logBase += S().log.size();
-    S().log.clear();
+    netState().logBase += netState().log.size();
+    netState().log.clear();
 }
 
-size_t Net::inFlight() { return S().inFlight.size(); }
+size_t Net::inFlight() { return netState().inFlight.size(); }
 
 size_t Net::completionsWaiting() {
-    std::lock_guard lock(S().completions->mutex);
-    return S().completions->done.size();
+    std::lock_guard lock(netState().completions->mutex);
+    return netState().completions->done.size();
 }
 
 }  // namespace engine

@@ -10,15 +10,15 @@
 
 namespace engine {
 namespace {
-struct State {
+struct ApplicationState {
     bool online = true;
     bool headless = false;
     bool quit = false;
     std::vector<std::pair<double, std::string>> opened;
     std::function<void(const std::string&)> handler;
 };
-State& S() {
-    static State s;
+ApplicationState& applicationState() {
+    static ApplicationState s;
     return s;
 }
 }  // namespace
@@ -67,32 +67,32 @@ NetworkReachability Application::internetReachability() {
     if (set == "none") return NetworkReachability::NotReachable;
     if (set == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
     if (set == "lan") return NetworkReachability::ReachableViaLocalAreaNetwork;
-    return S().online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return applicationState().online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void Application::SetOnline(bool online) { S().online = online; }
-bool Application::online() { return S().online; }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool on) { S().headless = on; }
+void Application::SetOnline(bool online) { applicationState().online = online; }
+bool Application::online() { return applicationState().online; }
+bool Application::isHeadless() { return applicationState().headless; }
+void Application::SetHeadless(bool on) { applicationState().headless = on; }
 
 void Application::Quit() {
     Debug::Log("Application quit requested");
-    S().quit = true;
+    applicationState().quit = true;
 }
-bool Application::quitRequested() { return S().quit; }
-void Application::ClearQuit() { S().quit = false; }
+bool Application::quitRequested() { return applicationState().quit; }
+void Application::ClearQuit() { applicationState().quit = false; }
 
 void Application::OpenURL(const std::string& uri) {
-    S().opened.emplace_back(Time::realtimeSinceStartupAsDouble(), uri);
-    if (S().handler) S().handler(uri);
+    applicationState().opened.emplace_back(Time::realtimeSinceStartupAsDouble(), uri);
+    if (applicationState().handler) applicationState().handler(uri);
 }
-const std::vector<std::pair<double, std::string>>& Application::openedURLs() { return S().opened; }
-void Application::SetURLHandler(std::function<void(const std::string&)> handler) { S().handler = std::move(handler); }
+const std::vector<std::pair<double, std::string>>& Application::openedURLs() { return applicationState().opened; }
+void Application::SetURLHandler(std::function<void(const std::string&)> handler) { applicationState().handler = std::move(handler); }
 
 void Application::Reset() {
-    auto handler = S().handler;
-    S() = State{};
-    S().handler = handler;
+    auto handler = applicationState().handler;
+    applicationState() = ApplicationState{};
+    applicationState().handler = handler;
 }
 
 }  // namespace engine

@@ -7,13 +7,13 @@
 
 namespace engine {
 namespace {
-struct State {
+struct DeviceClockState {
     bool fixed = false;
     long long startSeconds = 0;
     double startRealtime = 0;
 };
-State& S() {
-    static State s;
+DeviceClockState& deviceClockState() {
+    static DeviceClockState s;
     return s;
 }
 
@@ -83,17 +83,17 @@ std::optional<long long> DeviceClock::Parse(const std::string& iso) {
 bool DeviceClock::SetStart(const std::string& iso) {
     auto s = Parse(iso);
     if (!s) return false;
-    S().fixed = true;
-    S().startSeconds = *s;
-    S().startRealtime = Time::realtimeSinceStartupAsDouble();
+    deviceClockState().fixed = true;
+    deviceClockState().startSeconds = *s;
+    deviceClockState().startRealtime = Time::realtimeSinceStartupAsDouble();
     return true;
 }
 
-void DeviceClock::ClearStart() { S().fixed = false; }
+void DeviceClock::ClearStart() { deviceClockState().fixed = false; }
 
 long long DeviceClock::NowSeconds() {
-    if (S().fixed)
-        return S().startSeconds + (long long)(Time::realtimeSinceStartupAsDouble() - S().startRealtime);
+    if (deviceClockState().fixed)
+        return deviceClockState().startSeconds + (long long)(Time::realtimeSinceStartupAsDouble() - deviceClockState().startRealtime);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -9,14 +9,14 @@
 
 namespace engine {
 namespace {
-struct State {
+struct JavaBridgeState {
     std::map<std::string, std::shared_ptr<JavaClassBinding>> classes;
     std::vector<JavaCallRecord> calls;
     JavaObjectRef activity;
     std::vector<StartedIntent> intents;
 };
-State& S() {
-    static State s;
+JavaBridgeState& javaBridgeState() {
+    static JavaBridgeState s;
     return s;
 }
 
@@ -118,7 +118,7 @@ public:
                     StartedIntent s = in->intent;
                     if (in->chooser) s.package.clear();
                     s.t = Time::realtimeSinceStartupAsDouble();
-                    S().intents.push_back(s);
+                    javaBridgeState().intents.push_back(s);
                     return {true, std::monostate{}, {}};
                 }
         return JavaResult::Fail("java.lang.NoSuchMethodError: android.app.Activity." + method);
@@ -135,20 +135,20 @@ JavaResult JavaClassBinding::GetStatic(const std::string& field) {
 }
 
 void JavaRuntime::RegisterClass(const std::string& className, std::shared_ptr<JavaClassBinding> binding) {
-    S().classes[className] = std::move(binding);
+    javaBridgeState().classes[className] = std::move(binding);
 }
-void JavaRuntime::UnregisterClass(const std::string& className) { S().classes.erase(className); }
+void JavaRuntime::UnregisterClass(const std::string& className) { javaBridgeState().classes.erase(className); }
 std::shared_ptr<JavaClassBinding> JavaRuntime::FindClass(const std::string& className) {
-    auto it = S().classes.find(className);
-    return it == S().classes.end() ? nullptr : it->second;
+    auto it = javaBridgeState().classes.find(className);
+    return it == javaBridgeState().classes.end() ? nullptr : it->second;
 }
 JavaObjectRef JavaRuntime::currentActivity() {
-    if (!S().activity) S().activity = std::make_shared<DesktopActivity>();
-    return S().activity;
+    if (!javaBridgeState().activity) javaBridgeState().activity = std::make_shared<DesktopActivity>();
+    return javaBridgeState().activity;
 }
-void JavaRuntime::SetCurrentActivity(JavaObjectRef activity) { S().activity = std::move(activity); }
-const std::vector<JavaCallRecord>& JavaRuntime::Calls() { return S().calls; }
-void JavaRuntime::ClearCalls() { S().calls.clear(); }
+void JavaRuntime::SetCurrentActivity(JavaObjectRef activity) { javaBridgeState().activity = std::move(activity); }
+const std::vector<JavaCallRecord>& JavaRuntime::Calls() { return javaBridgeState().calls; }
+void JavaRuntime::ClearCalls() { javaBridgeState().calls.clear(); }
 
 void JavaRuntime::Record(JavaCallRecord r) {
     nlohmann::json args = nlohmann::json::array();
@@ -157,7 +157,7 @@ void JavaRuntime::Record(JavaCallRecord r) {
     if (r.isStatic) entry["static"] = true;
     if (!r.ok) entry["ok"] = false;
     PlatformRecord::Add("native", std::move(entry), r.t);
-    S().calls.push_back(std::move(r));
+    javaBridgeState().calls.push_back(std::move(r));
 }
 
 void JavaRuntime::RegisterBuiltinClasses() {
@@ -175,11 +175,11 @@ std::string JavaValueText(const JavaValue& v) {
 
 JavaValue ToJava(const AndroidJavaObject& o) { return o.ref(); }
 
-const std::vector<StartedIntent>& StartedIntents() { return S().intents; }
-void ClearStartedIntents() { S().intents.clear(); }
+const std::vector<StartedIntent>& StartedIntents() { return javaBridgeState().intents; }
+void ClearStartedIntents() { javaBridgeState().intents.clear(); }
 void RecordStartedIntent(StartedIntent intent) {
     intent.t = Time::realtimeSinceStartupAsDouble();
-    S().intents.push_back(std::move(intent));
+    javaBridgeState().intents.push_back(std::move(intent));
 }
 
 // ---- AndroidJavaObject ----

@@ -8,12 +8,12 @@
 
 namespace engine {
 namespace {
-struct State {
+struct PlatformRecordState {
     std::mutex mutex;
     std::map<std::string, nlohmann::json> sections;
 };
-State& S() {
-    static State s;
+PlatformRecordState& platformRecordState() {
+    static PlatformRecordState s;
     return s;
 }
 bool matches(const nlohmann::json& entry, const nlohmann::json& match) {
@@ -27,8 +27,8 @@ void PlatformRecord::Add(const std::string& section, nlohmann::json entry, doubl
     if (!entry.is_object()) entry = {{"value", std::move(entry)}};
     nlohmann::json stamped = {{"t", t}};
     stamped.update(entry);
-    std::lock_guard lock(S().mutex);
-    auto& list = S().sections[section];
+    std::lock_guard lock(platformRecordState().mutex);
+    auto& list = platformRecordState().sections[section];
     if (!list.is_array()) list = nlohmann::json::array();
     list.push_back(std::move(stamped));
 }
@@ -38,9 +38,9 @@ void PlatformRecord::Add(const std::string& section, nlohmann::json entry) {
 }
 
 nlohmann::json PlatformRecord::Section(const std::string& section) {
-    std::lock_guard lock(S().mutex);
-    auto it = S().sections.find(section);
-    return it == S().sections.end() ? nlohmann::json::array() : it->second;
+    std::lock_guard lock(platformRecordState().mutex);
+    auto it = platformRecordState().sections.find(section);
+    return it == platformRecordState().sections.end() ? nlohmann::json::array() : it->second;
 }
 
 nlohmann::json PlatformRecord::Find(const std::string& section, const nlohmann::json& match) {
@@ -51,8 +51,8 @@ nlohmann::json PlatformRecord::Find(const std::string& section, const nlohmann::
 }
 
 void PlatformRecord::Clear() {
-    std::lock_guard lock(S().mutex);
-    S().sections.clear();
+    std::lock_guard lock(platformRecordState().mutex);
+    platformRecordState().sections.clear();
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
     }
 };
 
-struct State {
+struct BackendState {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
     std::vector<std::pair<int, OverlaySource>> overlays;
     int visiting = 0;
@@ -31,48 +31,48 @@ struct State {
     bool drawEachFrame = true;
     Graphics::TextMeshSource textSource;
 };
-State& S() {
-    static State s;
+BackendState& backendState() {
+    static BackendState s;
     return s;
 }
 }  // namespace
 
-RenderBackend* Graphics::backend() { return S().backend.get(); }
+RenderBackend* Graphics::backend() { return backendState().backend.get(); }
 
 void Graphics::Prepare(const std::shared_ptr<Mesh>& mesh) {
-    if (mesh) S().backend->Prepare(mesh);
+    if (mesh) backendState().backend->Prepare(mesh);
 }
 
 void Graphics::SetBackend(std::unique_ptr<RenderBackend> b) {
-    S().backend = b ? std::move(b) : std::make_unique<NullBackend>();
+    backendState().backend = b ? std::move(b) : std::make_unique<NullBackend>();
 }
 
 namespace {
 void insertOverlay(int id, OverlaySource source) {
-    auto& v = S().overlays;
+    auto& v = backendState().overlays;
     v.emplace_back(id, std::move(source));
     std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.second.order < b.second.order; });
 }
 }  // namespace
 
 int Graphics::AddOverlay(OverlaySource source) {
-    int id = S().nextId++;
-    if (S().visiting) S().pendingAdds.emplace_back(id, std::move(source));
+    int id = backendState().nextId++;
+    if (backendState().visiting) backendState().pendingAdds.emplace_back(id, std::move(source));
     else insertOverlay(id, std::move(source));
     return id;
 }
 
 void Graphics::RemoveOverlay(int id) {
-    if (S().visiting) {
-        std::erase_if(S().pendingAdds, [id](auto& p) { return p.first == id; });
-        S().pendingRemovals.push_back(id);
+    if (backendState().visiting) {
+        std::erase_if(backendState().pendingAdds, [id](auto& p) { return p.first == id; });
+        backendState().pendingRemovals.push_back(id);
         return;
     }
-    std::erase_if(S().overlays, [id](auto& p) { return p.first == id; });
+    std::erase_if(backendState().overlays, [id](auto& p) { return p.first == id; });
 }
 
 void Graphics::VisitOverlays(const std::function<void(int id, const OverlaySource&)>& visit) {
-    State& s = S();
+    BackendState& s = backendState();
     ++s.visiting;
     for (const auto& [id, source] : s.overlays) {
         if (std::find(s.pendingRemovals.begin(), s.pendingRemovals.end(), id) != s.pendingRemovals.end()) continue;
@@ -85,28 +85,28 @@ void Graphics::VisitOverlays(const std::function<void(int id, const OverlaySourc
     s.pendingAdds.clear();
 }
 
-const std::vector<std::pair<int, OverlaySource>>& Graphics::overlays() { return S().overlays; }
+const std::vector<std::pair<int, OverlaySource>>& Graphics::overlays() { return backendState().overlays; }
 
 void Graphics::RegisterShader(const std::string& name, const std::string& vs, const std::string& fs) {
-    S().shaders[name] = {vs, fs, ++S().shaderVersion};
+    backendState().shaders[name] = {vs, fs, ++backendState().shaderVersion};
 }
 
 const Graphics::ShaderSource* Graphics::FindShader(const std::string& name) {
-    auto it = S().shaders.find(name);
-    return it == S().shaders.end() ? nullptr : &it->second;
+    auto it = backendState().shaders.find(name);
+    return it == backendState().shaders.end() ? nullptr : &it->second;
 }
 
 void Graphics::InstallFrameHook() {
-    if (S().frameHook) return;
-    S().frameHook = World::Get().AddHook(FrameHook::Render, [] {
-        if (S().drawEachFrame) S().backend->RenderFrame(Screen::width(), Screen::height());
+    if (backendState().frameHook) return;
+    backendState().frameHook = World::Get().AddHook(FrameHook::Render, [] {
+        if (backendState().drawEachFrame) backendState().backend->RenderFrame(Screen::width(), Screen::height());
     });
 }
 
-void Graphics::SetDrawEachFrame(bool on) { S().drawEachFrame = on; }
-bool Graphics::drawEachFrame() { return S().drawEachFrame; }
+void Graphics::SetDrawEachFrame(bool on) { backendState().drawEachFrame = on; }
+bool Graphics::drawEachFrame() { return backendState().drawEachFrame; }
 
-void Graphics::SetTextMeshSource(TextMeshSource source) { S().textSource = std::move(source); }
-const Graphics::TextMeshSource& Graphics::textMeshSource() { return S().textSource; }
+void Graphics::SetTextMeshSource(TextMeshSource source) { backendState().textSource = std::move(source); }
+const Graphics::TextMeshSource& Graphics::textMeshSource() { return backendState().textSource; }
 
 }  // namespace engine

@@ -119,7 +119,7 @@ struct GlyphSlot {
     int left = 0, top = 0;
 };
 
-struct State {
+struct FontState {
     FT_Library library = nullptr;
     bool libraryFailed = false;
     std::vector<std::string> roots;
@@ -134,7 +134,7 @@ struct State {
 
     hb_buffer_t* buffer = nullptr;
 
-    ~State() { unload(); }
+    ~FontState() { unload(); }
 
     void unload() {
         for (Face& f : faces) {
@@ -153,13 +153,13 @@ struct State {
     }
 };
 
-State& S() {
-    static State s;
+FontState& fontState() {
+    static FontState s;
     return s;
 }
 
 std::vector<std::string> searchRoots() {
-    if (!S().roots.empty()) return S().roots;
+    if (!fontState().roots.empty()) return fontState().roots;
     return {"/usr/share/fonts"};
 }
 
@@ -182,7 +182,7 @@ std::string locate(const FaceFile& f, const char* file) {
 
 // Loads a face once; -1 when the file is missing or unreadable.
 int load(const FaceFile& f, const char* file) {
-    State& s = S();
+    FontState& s = fontState();
     auto known = s.byFile.find(file);
     if (known != s.byFile.end()) return known->second;
     int index = -1;
@@ -233,7 +233,7 @@ int primaryFace(FontStyle style) {
 
 bool ensureFonts() {
     if (primaryFace(FontStyle::Normal) >= 0) return true;
-    State& s = S();
+    FontState& s = fontState();
     if (!s.reportedMissing) {
         s.reportedMissing = true;
         std::string where;
@@ -244,7 +244,7 @@ bool ensureFonts() {
     return false;
 }
 
-bool covers(int face, char32_t cp) { return face >= 0 && FT_Get_Char_Index(S().faces[size_t(face)].ft, cp) != 0; }
+bool covers(int face, char32_t cp) { return face >= 0 && FT_Get_Char_Index(fontState().faces[size_t(face)].ft, cp) != 0; }
 
 hb_script_t scriptOf(char32_t cp) { return hb_unicode_script(hb_unicode_funcs_get_default(), hb_codepoint_t(cp)); }
 
@@ -289,7 +289,7 @@ void clearAtlasPixels(Texture& t, int w, int h) {
 }
 
 Texture& atlasTexture() {
-    State& s = S();
+    FontState& s = fontState();
     if (!s.atlas) {
         s.atlas = std::make_shared<Texture>();
         s.atlas->name = "GlyphAtlas";
@@ -319,7 +319,7 @@ bool growAtlas() {
 }
 
 void resetAtlas() {
-    State& s = S();
+    FontState& s = fontState();
     clearAtlasPixels(atlasTexture(), atlasTexture().width, atlasTexture().height);
     s.glyphs.clear();
     s.shelfX = s.shelfY = kPad;
@@ -329,7 +329,7 @@ void resetAtlas() {
 
 // Finds room for a w × h bitmap; false when even a cleared, largest atlas cannot hold it.
 bool place(int w, int h, int& x, int& y) {
-    State& s = S();
+    FontState& s = fontState();
     for (int attempt = 0; attempt < 16; ++attempt) {
         Texture& t = atlasTexture();
         if (w + 2 * kPad > kAtlasMax || h + 2 * kPad > kAtlasMax) return false;
@@ -355,7 +355,7 @@ std::uint64_t glyphKey(int face, std::uint32_t glyph, int px) {
 }
 
 const GlyphSlot& rasterize(int faceIndex, std::uint32_t glyph, int px) {
-    State& s = S();
+    FontState& s = fontState();
     std::uint64_t key = glyphKey(faceIndex, glyph, px);
     if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
     GlyphSlot slot;
@@ -402,7 +402,7 @@ struct Shaped : ShapedGlyph {
 std::vector<Shaped> shapeParagraph(std::string_view text, int px, FontStyle style, std::uint32_t base) {
     std::vector<Shaped> out;
     if (text.empty()) return out;
-    State& s = S();
+    FontState& s = fontState();
 
     // Code points with their byte offsets, scripts and faces.
     struct Cp {
@@ -499,7 +499,7 @@ struct Metrics {
 };
 
 Metrics metricsFor(int px, FontStyle style, const std::vector<int>& faces, float spacing) {
-    State& s = S();
+    FontState& s = fontState();
     Metrics m;
     auto account = [&](int f) {
         if (f < 0) return;
@@ -520,7 +520,7 @@ struct Line {
 
 TextLayout layoutOnce(std::string_view utf8, const TextLayoutSettings& st, bool place) {
     TextLayout out;
-    out.atlasGeneration = S().generation;
+    out.atlasGeneration = fontState().generation;
     int px = std::clamp(st.pixelSize, 1, kMaxPixelSize);
 
     std::vector<Shaped> glyphs;
@@ -661,22 +661,22 @@ bool Font::Available() { return primaryFace(FontStyle::Normal) >= 0; }
 TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& settings) {
     if (utf8.empty()) {
         TextLayout none;
-        none.atlasGeneration = S().generation;
+        none.atlasGeneration = fontState().generation;
         return none;
     }
     if (!ensureFonts()) return {};
     // A full atlas is cleared mid-layout at worst once; the second pass then has room.
     for (int attempt = 0;; ++attempt) {
-        std::uint64_t before = S().generation;
+        std::uint64_t before = fontState().generation;
         TextLayout l = layoutOnce(utf8, settings, true);
-        if (S().generation == before || attempt == 1) return l;
+        if (fontState().generation == before || attempt == 1) return l;
     }
 }
 
 TextLayout Font::Arrange(std::string_view utf8, const TextLayoutSettings& settings) {
     if (utf8.empty() || !ensureFonts()) {
         TextLayout none;
-        none.atlasGeneration = S().generation;
+        none.atlasGeneration = fontState().generation;
         return none;
     }
     return layoutOnce(utf8, settings, false);
@@ -690,8 +690,8 @@ std::vector<ShapedGlyph> Font::Shape(std::string_view utf8, int pixelSize, FontS
 }
 
 std::uint32_t Font::NominalGlyph(int face, char32_t codepoint) {
-    if (face < 0 || size_t(face) >= S().faces.size()) return 0;
-    return FT_Get_Char_Index(S().faces[size_t(face)].ft, codepoint);
+    if (face < 0 || size_t(face) >= fontState().faces.size()) return 0;
+    return FT_Get_Char_Index(fontState().faces[size_t(face)].ft, codepoint);
 }
 
 int Font::FaceFor(char32_t codepoint, FontStyle style) {
@@ -701,8 +701,8 @@ int Font::FaceFor(char32_t codepoint, FontStyle style) {
 }
 
 std::string Font::FaceName(int face) {
-    if (face < 0 || size_t(face) >= S().faces.size()) return {};
-    return S().faces[size_t(face)].file;
+    if (face < 0 || size_t(face) >= fontState().faces.size()) return {};
+    return fontState().faces[size_t(face)].file;
 }
 
 float Font::LineHeight(int pixelSize, FontStyle style) {
@@ -712,18 +712,18 @@ float Font::LineHeight(int pixelSize, FontStyle style) {
 
 const std::shared_ptr<Texture>& Font::Atlas() {
     atlasTexture();
-    return S().atlas;
+    return fontState().atlas;
 }
 
-std::uint64_t Font::AtlasGeneration() { return S().generation; }
+std::uint64_t Font::AtlasGeneration() { return fontState().generation; }
 
 void Font::SetSearchRoots(std::vector<std::string> roots) {
     Reset();
-    S().roots = std::move(roots);
+    fontState().roots = std::move(roots);
 }
 
 void Font::Reset() {
-    State& s = S();
+    FontState& s = fontState();
     s.unload();
     if (s.atlas) {
         clearAtlasPixels(*s.atlas, kAtlasStart, kAtlasStart);

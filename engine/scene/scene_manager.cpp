@@ -13,14 +13,14 @@ struct Entry {
     std::string name;
     SceneManager::Builder builder;
 };
-struct State {
+struct SceneManagerState {
     std::vector<Entry> build;
     Scene active{1, "", -1};  // the untitled scene objects go to before any load
     int nextHandle = 2;
     int pending = -1;
 };
-State& state() {
-    static State s;
+SceneManagerState& state() {
+    static SceneManagerState s;
     return s;
 }
 }  // namespace
@@ -69,7 +69,7 @@ Scene SceneManager::GetActiveScene() { return state().active; }
 bool SceneManager::HasPendingLoad() { return state().pending >= 0; }
 
 void SceneManager::ProcessPendingLoad() {
-    State& s = state();
+    SceneManagerState& s = state();
     if (s.pending < 0) return;
     const int index = s.pending;
     s.pending = -1;
@@ -91,7 +91,7 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 void SceneManager::Reset() {
-    State& s = state();
+    SceneManagerState& s = state();
     s.active = Scene{1, "", -1};
     s.nextHandle = 2;
     s.pending = -1;

@@ -16,8 +16,11 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace admob_side {
 using namespace admob;
-const char* const kKey = "admob";
+const char* const kAdmobKey = "admob";
 
 class Interstitial : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
 public:
@@ -26,14 +29,14 @@ public:
 
     void LoadAd(const AdRequest&) override {
         if (destroyed_) return;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "interstitial", "request", {{"unit", id_}});
+        Behaviour b = BehaviourOf(kAdmobKey);
+        RecordAd(kAdmobKey, "interstitial", "request", {{"unit", id_}});
         std::weak_ptr<Interstitial> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b] {
             auto self = w.lock();
             if (!self || self->destroyed_) return;
             self->loaded_ = b.fill;
-            RecordAd(kKey, "interstitial", b.fill ? "load" : "fail", {{"unit", self->id_}});
+            RecordAd(kAdmobKey, "interstitial", b.fill ? "load" : "fail", {{"unit", self->id_}});
             AnswerQueue::Deliver(b.worker, [self, fill = b.fill] {
                 if (fill) self->OnAdLoaded.Invoke();
                 else self->OnAdFailedToLoad.Invoke({"No fill"});
@@ -44,16 +47,16 @@ public:
 
     void Show() override {
         if (!IsLoaded()) {
-            RecordAd(kKey, "interstitial", "show", {{"unit", id_}, {"ready", false}});
+            RecordAd(kAdmobKey, "interstitial", "show", {{"unit", id_}, {"ready", false}});
             return;
         }
         loaded_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "interstitial", "show", {{"unit", id_}});
+        Behaviour b = BehaviourOf(kAdmobKey);
+        RecordAd(kAdmobKey, "interstitial", "show", {{"unit", id_}});
         auto self = shared_from_this();
         AnswerQueue::Deliver(b.worker, [self] { self->OnAdOpening.Invoke(); });
-        OpenAdPanel({DisplayName(kKey), "Interstitial", b.duration, b.outcome, nullptr, [self, b](bool) {
-                         RecordAd(kKey, "interstitial", "close", {{"unit", self->id_}});
+        OpenAdPanel({DisplayName(kAdmobKey), "Interstitial", b.duration, b.outcome, nullptr, [self, b](bool) {
+                         RecordAd(kAdmobKey, "interstitial", "close", {{"unit", self->id_}});
                          AnswerQueue::Deliver(b.worker, [self] { self->OnAdClosed.Invoke(); });
                      }});
     }
@@ -71,14 +74,14 @@ private:
 class Rewarded : public RewardBasedVideoAd, public std::enable_shared_from_this<Rewarded> {
 public:
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "rewarded", "request", {{"unit", adUnitId}});
+        Behaviour b = BehaviourOf(kAdmobKey);
+        RecordAd(kAdmobKey, "rewarded", "request", {{"unit", adUnitId}});
         std::weak_ptr<Rewarded> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b, adUnitId] {
             auto self = w.lock();
             if (!self) return;
             self->loaded_ = b.fill;
-            RecordAd(kKey, "rewarded", b.fill ? "load" : "fail", {{"unit", adUnitId}});
+            RecordAd(kAdmobKey, "rewarded", b.fill ? "load" : "fail", {{"unit", adUnitId}});
             AnswerQueue::Deliver(b.worker, [self, fill = b.fill] {
                 if (fill) self->OnAdLoaded.Invoke();
                 else self->OnAdFailedToLoad.Invoke({"No fill"});
@@ -89,24 +92,24 @@ public:
 
     void Show() override {
         if (!loaded_) {
-            RecordAd(kKey, "rewarded", "show", {{"ready", false}});
+            RecordAd(kAdmobKey, "rewarded", "show", {{"ready", false}});
             return;
         }
         loaded_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "rewarded", "show");
+        Behaviour b = BehaviourOf(kAdmobKey);
+        RecordAd(kAdmobKey, "rewarded", "show");
         auto self = shared_from_this();
         AnswerQueue::Deliver(b.worker, [self] {
             self->OnAdOpening.Invoke();
             self->OnAdStarted.Invoke();
         });
-        OpenAdPanel({DisplayName(kKey), "Rewarded video", b.duration, b.outcome,
+        OpenAdPanel({DisplayName(kAdmobKey), "Rewarded video", b.duration, b.outcome,
                      [self, b] {
-                         RecordAd(kKey, "rewarded", "reward");
+                         RecordAd(kAdmobKey, "rewarded", "reward");
                          AnswerQueue::Deliver(b.worker, [self] { self->OnAdRewarded.Invoke({"coins", 1}); });
                      },
                      [self, b](bool watched) {
-                         RecordAd(kKey, "rewarded", "close", {{"watched", watched}});
+                         RecordAd(kAdmobKey, "rewarded", "close", {{"watched", watched}});
                          AnswerQueue::Deliver(b.worker, [self] { self->OnAdClosed.Invoke(); });
                      }});
     }
@@ -134,13 +137,13 @@ public:
 
     void LoadAd(const AdRequest&) override {
         if (destroyed_) return;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "banner", "request", {{"unit", id_}, {"width", size_.width}, {"height", size_.height}});
+        Behaviour b = BehaviourOf(kAdmobKey);
+        RecordAd(kAdmobKey, "banner", "request", {{"unit", id_}, {"width", size_.width}, {"height", size_.height}});
         std::weak_ptr<Banner> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b] {
             auto self = w.lock();
             if (!self || self->destroyed_) return;
-            RecordAd(kKey, "banner", b.fill ? "load" : "fail", {{"unit", self->id_}});
+            RecordAd(kAdmobKey, "banner", b.fill ? "load" : "fail", {{"unit", self->id_}});
             if (b.fill) {
                 self->loaded_ = true;
                 self->hidden_ = false;
@@ -182,7 +185,7 @@ private:
             GameObject* root = kit::TopCanvas("SdkBannerCanvas", kit::kAdOrder - 1);
             auto* strip = kit::Panel("SdkBanner", root, anchor_, pos_, {float(size_.width), float(size_.height)}, {0.95f, 0.95f, 0.97f, 1});
             kit::Label("SdkBannerText", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {float(size_.width), float(size_.height)},
-                       size_.height > 60 ? 26 : 18, DisplayName(kKey) + " banner", {0.2f, 0.22f, 0.3f, 1});
+                       size_.height > 60 ? 26 : 18, DisplayName(kAdmobKey) + " banner", {0.2f, 0.22f, 0.3f, 1});
             root->AddComponent<SdkBannerStrip>()->owner = std::weak_ptr<void>(shared_from_this());
             panel_ = root;
         }
@@ -208,9 +211,9 @@ void placement(AdPosition p, AdSize s, glm::vec2& anchor, glm::vec2& pos) {
     }
 }
 
-class StandIn : public MobileAds {
+class AdmobStandIn : public MobileAds {
 public:
-    void Initialize(const std::string& appId) override { RecordCall(kKey, "Initialize", {{"appId", appId}}); }
+    void Initialize(const std::string& appId) override { RecordCall(kAdmobKey, "Initialize", {{"appId", appId}}); }
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& id) override { return std::make_shared<Interstitial>(id); }
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override {
         if (!rewarded_) rewarded_ = std::make_shared<Rewarded>();
@@ -232,8 +235,10 @@ public:
 private:
     std::shared_ptr<Rewarded> rewarded_;
 };
+}  // namespace admob_side
+using admob_side::AdmobStandIn;
 }  // namespace
 
-std::shared_ptr<MobileAds> MakeAdMobStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<admob::MobileAds> MakeAdMobStandIn() { return std::make_shared<AdmobStandIn>(); }
 
 }  // namespace engine::sdk

@@ -6,6 +6,9 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace analytics_side {
 using namespace analytics;
 
 class GameAnalyticsStandIn : public GameAnalytics {
@@ -42,10 +45,14 @@ public:
         AppendEvent("engineanalytics", "EngineAnalytics", name, nullptr, {{"data", d}});
     }
 };
+}  // namespace analytics_side
+using analytics_side::GameAnalyticsStandIn;
+using analytics_side::CrashlyticsStandIn;
+using analytics_side::EngineAnalyticsStandIn;
 }  // namespace
 
-std::shared_ptr<GameAnalytics> MakeGameAnalyticsStandIn() { return std::make_shared<GameAnalyticsStandIn>(); }
-std::shared_ptr<Crashlytics> MakeCrashlyticsStandIn() { return std::make_shared<CrashlyticsStandIn>(); }
-std::shared_ptr<EngineAnalytics> MakeEngineAnalyticsStandIn() { return std::make_shared<EngineAnalyticsStandIn>(); }
+std::shared_ptr<analytics::GameAnalytics> MakeGameAnalyticsStandIn() { return std::make_shared<GameAnalyticsStandIn>(); }
+std::shared_ptr<analytics::Crashlytics> MakeCrashlyticsStandIn() { return std::make_shared<CrashlyticsStandIn>(); }
+std::shared_ptr<analytics::EngineAnalytics> MakeEngineAnalyticsStandIn() { return std::make_shared<EngineAnalyticsStandIn>(); }
 
 }  // namespace engine::sdk

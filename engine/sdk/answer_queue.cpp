@@ -57,21 +57,21 @@ struct Worker {
     }
 };
 
-struct State {
+struct AnswerQueueState {
     std::mutex timedMutex;  // a misbehaving caller may queue from a callback thread
     std::vector<Timed> timed;
     long seq = 0;
     int hook = 0;
     std::unique_ptr<Worker> worker;
 };
-State& S() {
-    static State s;
+AnswerQueueState& answerQueueState() {
+    static AnswerQueueState s;
     return s;
 }
 }  // namespace
 
 void AnswerQueue::Install() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     if (!s.hook) s.hook = World::Get().AddHook(FrameHook::Input, [] { AnswerQueue::RunDue(); });
     if (!s.worker) {
         s.worker = std::make_unique<Worker>();
@@ -81,7 +81,7 @@ void AnswerQueue::Install() {
 }
 
 void AnswerQueue::Shutdown() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     {
         std::lock_guard lock(s.timedMutex);
         s.timed.clear();
@@ -92,14 +92,14 @@ void AnswerQueue::Shutdown() {
 }
 
 void AnswerQueue::After(double seconds, bool onWorker, std::function<void()> fn) {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     if (!s.hook || !s.worker) Install();
     std::lock_guard lock(s.timedMutex);
     s.timed.push_back({Time::realtimeSinceStartupAsDouble() + std::max(0.0, seconds), s.seq++, onWorker, std::move(fn)});
 }
 
 namespace {
-void toWorker(State& s, std::function<void()> fn) {
+void toWorker(AnswerQueueState& s, std::function<void()> fn) {
     {
         std::lock_guard lock(s.worker->mutex);
         s.worker->jobs.push_back(std::move(fn));
@@ -109,14 +109,14 @@ void toWorker(State& s, std::function<void()> fn) {
 }  // namespace
 
 void AnswerQueue::Deliver(bool onWorker, std::function<void()> fn) {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     if (onWorker && !s.worker) Install();
     if (onWorker) toWorker(s, std::move(fn));
     else fn();
 }
 
 void AnswerQueue::RunDue() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     const double now = Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance;
     std::vector<Timed> due;
     {
@@ -141,7 +141,7 @@ void AnswerQueue::RunDue() {
 }
 
 size_t AnswerQueue::pending() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     size_t n;
     {
         std::lock_guard lock(s.timedMutex);
@@ -155,21 +155,21 @@ size_t AnswerQueue::pending() {
 }
 
 bool AnswerQueue::workerBusy() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     if (!s.worker) return false;
     std::lock_guard lock(s.worker->mutex);
     return !s.worker->jobs.empty() || s.worker->running;
 }
 
 void AnswerQueue::WaitForWorker() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     if (!s.worker) return;
     std::unique_lock lock(s.worker->mutex);
     s.worker->idle.wait(lock, [&] { return s.worker->jobs.empty() && !s.worker->running; });
 }
 
 std::thread::id AnswerQueue::workerThreadId() {
-    State& s = S();
+    AnswerQueueState& s = answerQueueState();
     return s.worker ? s.worker->thread.get_id() : std::thread::id{};
 }
 

@@ -11,60 +11,63 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace applovin_side {
 using namespace applovin;
-const char* const kKey = "applovin";
+const char* const kApplovinKey = "applovin";
 
-class StandIn : public AppLovin, public std::enable_shared_from_this<StandIn> {
+class ApplovinStandIn : public AppLovin, public std::enable_shared_from_this<ApplovinStandIn> {
 public:
-    void SetSdkKey(const std::string& key) override { RecordCall(kKey, "SetSdkKey", {{"key", key}}); }
+    void SetSdkKey(const std::string& key) override { RecordCall(kApplovinKey, "SetSdkKey", {{"key", key}}); }
     void InitializeSdk() override {
-        RecordCall(kKey, "InitializeSdk");
+        RecordCall(kApplovinKey, "InitializeSdk");
         initialized_ = true;
     }
-    void SetTestAdsEnabled(const std::string& enabled) override { RecordCall(kKey, "SetTestAdsEnabled", {{"enabled", enabled}}); }
+    void SetTestAdsEnabled(const std::string& enabled) override { RecordCall(kApplovinKey, "SetTestAdsEnabled", {{"enabled", enabled}}); }
     void SetAdListener(const std::string& objectName) override {
-        RecordCall(kKey, "SetAdListener", {{"object", objectName}});
+        RecordCall(kApplovinKey, "SetAdListener", {{"object", objectName}});
         listener_ = objectName;
     }
 
     bool HasPreloadedInterstitial() override { return interReady_; }
-    void PreloadInterstitial() override { load("interstitial", &StandIn::interReady_, LOADEDINTER); }
+    void PreloadInterstitial() override { load("interstitial", &ApplovinStandIn::interReady_, LOADEDINTER); }
     void ShowInterstitial() override {
         if (!interReady_) {
-            RecordAd(kKey, "interstitial", "show", {{"ready", false}});
+            RecordAd(kApplovinKey, "interstitial", "show", {{"ready", false}});
             return;
         }
         interReady_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "interstitial", "show");
+        Behaviour b = BehaviourOf(kApplovinKey);
+        RecordAd(kApplovinKey, "interstitial", "show");
         send(DISPLAYEDINTER);
-        std::weak_ptr<StandIn> w = shared_from_this();
-        OpenAdPanel({DisplayName(kKey), "Interstitial", b.duration, b.outcome, nullptr, [w](bool) {
-                         RecordAd(kKey, "interstitial", "close");
+        std::weak_ptr<ApplovinStandIn> w = shared_from_this();
+        OpenAdPanel({DisplayName(kApplovinKey), "Interstitial", b.duration, b.outcome, nullptr, [w](bool) {
+                         RecordAd(kApplovinKey, "interstitial", "close");
                          if (auto self = w.lock()) self->send(HIDDENINTER);
                      }});
     }
 
     bool IsIncentInterstitialReady() override { return rewardedReady_; }
-    void LoadRewardedInterstitial() override { load("rewarded", &StandIn::rewardedReady_, LOADEDREWARDED); }
+    void LoadRewardedInterstitial() override { load("rewarded", &ApplovinStandIn::rewardedReady_, LOADEDREWARDED); }
     void ShowRewardedInterstitial() override {
         if (!rewardedReady_) {
-            RecordAd(kKey, "rewarded", "show", {{"ready", false}});
+            RecordAd(kApplovinKey, "rewarded", "show", {{"ready", false}});
             return;
         }
         rewardedReady_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, "rewarded", "show");
+        Behaviour b = BehaviourOf(kApplovinKey);
+        RecordAd(kApplovinKey, "rewarded", "show");
         send(DISPLAYEDREWARDED);
-        std::weak_ptr<StandIn> w = shared_from_this();
+        std::weak_ptr<ApplovinStandIn> w = shared_from_this();
         bool rejected = b.outcome == "rejected";
-        OpenAdPanel({DisplayName(kKey), "Rewarded video", b.duration, rejected ? "complete" : b.outcome,
+        OpenAdPanel({DisplayName(kApplovinKey), "Rewarded video", b.duration, rejected ? "complete" : b.outcome,
                      [w, rejected] {
-                         RecordAd(kKey, "rewarded", rejected ? "rejected" : "reward");
+                         RecordAd(kApplovinKey, "rewarded", rejected ? "rejected" : "reward");
                          if (auto self = w.lock()) self->send(rejected ? REWARDREJECTED : REWARDAPPROVED);
                      },
                      [w](bool watched) {
-                         RecordAd(kKey, "rewarded", "close", {{"watched", watched}});
+                         RecordAd(kApplovinKey, "rewarded", "close", {{"watched", watched}});
                          if (auto self = w.lock()) {
                              if (!watched) self->send(USERCLOSEDEARLY);
                              self->send(HIDDENREWARDED);
@@ -78,16 +81,16 @@ private:
 
     // A load request of either kind: after the latency, `ready` is set (or cleared) and the
     // listener hears `loaded` or LOADFAILED.
-    void load(const char* kind, bool StandIn::*ready, const char* loaded) {
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kind, "request");
-        std::weak_ptr<StandIn> w = shared_from_this();
+    void load(const char* kind, bool ApplovinStandIn::*ready, const char* loaded) {
+        Behaviour b = BehaviourOf(kApplovinKey);
+        RecordAd(kApplovinKey, kind, "request");
+        std::weak_ptr<ApplovinStandIn> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b, kind, ready, loaded] {
             auto self = w.lock();
             if (!self) return;
             bool fill = b.fill && self->initialized_;
             (*self).*ready = fill;
-            RecordAd(kKey, kind, fill ? "load" : "fail");
+            RecordAd(kApplovinKey, kind, fill ? "load" : "fail");
             self->send(fill ? loaded : LOADFAILED);
         });
     }
@@ -103,8 +106,10 @@ private:
         });
     }
 };
+}  // namespace applovin_side
+using applovin_side::ApplovinStandIn;
 }  // namespace
 
-std::shared_ptr<AppLovin> MakeAppLovinStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<applovin::AppLovin> MakeAppLovinStandIn() { return std::make_shared<ApplovinStandIn>(); }
 
 }  // namespace engine::sdk

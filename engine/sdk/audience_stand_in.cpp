@@ -10,8 +10,11 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace audience_side {
 using namespace audience;
-const char* const kKey = "audience";
+const char* const kAudienceKey = "audience";
 
 // What both ad kinds share: loading once, showing once, answering nothing after Dispose.
 template <class Base, class Self>
@@ -19,7 +22,7 @@ class AdObject : public Base, public std::enable_shared_from_this<Self> {
 public:
     explicit AdObject(std::string id, const char* kind) : id_(std::move(id)), kind_(kind) {}
     const std::string& placementId() const override { return id_; }
-    void Register(GameObject* owner) override { RecordCall(kKey, "Register", {{"placement", id_}, {"owner", owner ? owner->name : ""}}); }
+    void Register(GameObject* owner) override { RecordCall(kAudienceKey, "Register", {{"placement", id_}, {"owner", owner ? owner->name : ""}}); }
     bool IsValid() override { return loaded_ && !disposed_; }
     void Dispose() override {
         disposed_ = true;
@@ -27,14 +30,14 @@ public:
     }
     void LoadAd() override {
         if (disposed_) return;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kind_, "request", {{"placement", id_}});
+        Behaviour b = BehaviourOf(kAudienceKey);
+        RecordAd(kAudienceKey, kind_, "request", {{"placement", id_}});
         std::weak_ptr<Self> w = this->shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b] {
             auto self = w.lock();
             if (!self || self->disposed_) return;
             self->loaded_ = b.fill;
-            RecordAd(kKey, self->kind_, b.fill ? "load" : "fail", {{"placement", self->id_}});
+            RecordAd(kAudienceKey, self->kind_, b.fill ? "load" : "fail", {{"placement", self->id_}});
             AnswerQueue::Deliver(b.worker, [self, fill = b.fill] {
                 AdObject* base = self.get();
                 if (fill) base->loaded();
@@ -56,17 +59,17 @@ public:
     explicit Inter(std::string id) : AdObject(std::move(id), "interstitial") {}
     bool Show() override {
         if (!IsValid()) {
-            RecordAd(kKey, kind_, "show", {{"placement", id_}, {"ready", false}});
+            RecordAd(kAudienceKey, kind_, "show", {{"placement", id_}, {"ready", false}});
             return false;
         }
         loaded_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kind_, "show", {{"placement", id_}});
+        Behaviour b = BehaviourOf(kAudienceKey);
+        RecordAd(kAudienceKey, kind_, "show", {{"placement", id_}});
         auto self = shared_from_this();
         AnswerQueue::Deliver(b.worker, [self] { self->InterstitialAdWillLogImpression.Invoke(); });
         bool background = b.outcome == "background";
-        OpenAdPanel({DisplayName(kKey), "Interstitial", b.duration, background ? "complete" : b.outcome, nullptr, [self, b, background](bool) {
-                         RecordAd(kKey, "interstitial", background ? "destroyed" : "close", {{"placement", self->id_}});
+        OpenAdPanel({DisplayName(kAudienceKey), "Interstitial", b.duration, background ? "complete" : b.outcome, nullptr, [self, b, background](bool) {
+                         RecordAd(kAudienceKey, "interstitial", background ? "destroyed" : "close", {{"placement", self->id_}});
                          AnswerQueue::Deliver(b.worker, [self, background] {
                              if (background) self->InterstitialAdActivityDestroyed.Invoke();
                              else self->InterstitialAdDidClose.Invoke();
@@ -80,24 +83,24 @@ protected:
     void failed(const std::string& why) override { InterstitialAdDidFailWithError.Invoke(why); }
 };
 
-class Rewarded : public AdObject<RewardedVideoAd, Rewarded> {
+class AudienceRewarded : public AdObject<RewardedVideoAd, AudienceRewarded> {
 public:
-    explicit Rewarded(std::string id) : AdObject(std::move(id), "rewarded") {}
+    explicit AudienceRewarded(std::string id) : AdObject(std::move(id), "rewarded") {}
     bool Show() override {
         if (!IsValid()) {
-            RecordAd(kKey, kind_, "show", {{"placement", id_}, {"ready", false}});
+            RecordAd(kAudienceKey, kind_, "show", {{"placement", id_}, {"ready", false}});
             return false;
         }
         loaded_ = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kind_, "show", {{"placement", id_}});
+        Behaviour b = BehaviourOf(kAudienceKey);
+        RecordAd(kAudienceKey, kind_, "show", {{"placement", id_}});
         auto self = shared_from_this();
         AnswerQueue::Deliver(b.worker, [self] { self->RewardedVideoAdWillLogImpression.Invoke(); });
         bool validated = b.outcome != "unvalidated";
         std::string panelOutcome = b.outcome == "early" || b.outcome == "manual" ? b.outcome : "complete";
-        OpenAdPanel({DisplayName(kKey), "Rewarded video", b.duration, panelOutcome,
+        OpenAdPanel({DisplayName(kAudienceKey), "Rewarded video", b.duration, panelOutcome,
                      [self, b, validated] {
-                         RecordAd(kKey, "rewarded", validated ? "reward" : "unvalidated", {{"placement", self->id_}});
+                         RecordAd(kAudienceKey, "rewarded", validated ? "reward" : "unvalidated", {{"placement", self->id_}});
                          AnswerQueue::Deliver(b.worker, [self, validated] {
                              self->RewardedVideoAdComplete.Invoke();
                              if (validated) self->RewardedVideoAdDidSucceed.Invoke();
@@ -105,7 +108,7 @@ public:
                          });
                      },
                      [self, b](bool watched) {
-                         RecordAd(kKey, "rewarded", "close", {{"placement", self->id_}, {"watched", watched}});
+                         RecordAd(kAudienceKey, "rewarded", "close", {{"placement", self->id_}, {"watched", watched}});
                          AnswerQueue::Deliver(b.worker, [self] { self->RewardedVideoAdDidClose.Invoke(); });
                      }});
         return true;
@@ -116,13 +119,15 @@ protected:
     void failed(const std::string& why) override { RewardedVideoAdDidFailWithError.Invoke(why); }
 };
 
-class StandIn : public AudienceNetwork {
+class AudienceStandIn : public AudienceNetwork {
 public:
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& id) override { return std::make_shared<Inter>(id); }
-    std::shared_ptr<RewardedVideoAd> CreateRewardedVideo(const std::string& id) override { return std::make_shared<Rewarded>(id); }
+    std::shared_ptr<RewardedVideoAd> CreateRewardedVideo(const std::string& id) override { return std::make_shared<AudienceRewarded>(id); }
 };
+}  // namespace audience_side
+using audience_side::AudienceStandIn;
 }  // namespace
 
-std::shared_ptr<AudienceNetwork> MakeAudienceStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<audience::AudienceNetwork> MakeAudienceStandIn() { return std::make_shared<AudienceStandIn>(); }
 
 }  // namespace engine::sdk

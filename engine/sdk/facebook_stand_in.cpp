@@ -12,8 +12,11 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace facebook_side {
 using namespace facebook;
-const char* const kKey = "facebook";
+const char* const kFacebookKey = "facebook";
 
 std::string userName() { return Settings::GetString("sdk.facebook.userName", "Desktop Player"); }
 
@@ -26,13 +29,13 @@ const char* modeName(ShareDialogMode m) {
     }
 }
 
-class StandIn : public FB, public std::enable_shared_from_this<StandIn> {
+class FacebookStandIn : public FB, public std::enable_shared_from_this<FacebookStandIn> {
 public:
     bool IsInitialized() override { return initialized_; }
     void Init(std::function<void()> onInitComplete) override {
-        RecordCall(kKey, "Init");
-        Behaviour b = BehaviourOf(kKey);
-        std::weak_ptr<StandIn> w = shared_from_this();
+        RecordCall(kFacebookKey, "Init");
+        Behaviour b = BehaviourOf(kFacebookKey);
+        std::weak_ptr<FacebookStandIn> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b, onInitComplete] {
             auto self = w.lock();
             if (!self) return;
@@ -40,13 +43,13 @@ public:
             if (onInitComplete) AnswerQueue::Deliver(b.worker, onInitComplete);
         });
     }
-    void ActivateApp() override { RecordCall(kKey, "ActivateApp", {{"initialized", initialized_}}); }
+    void ActivateApp() override { RecordCall(kFacebookKey, "ActivateApp", {{"initialized", initialized_}}); }
     bool IsLoggedIn() override { return loggedIn_; }
 
     void LogInWithReadPermissions(const std::vector<std::string>& permissions, std::function<void(const ILoginResult&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "LogInWithReadPermissions", {{"permissions", permissions}});
-        std::weak_ptr<StandIn> w = shared_from_this();
+        Behaviour b = BehaviourOf(kFacebookKey);
+        RecordCall(kFacebookKey, "LogInWithReadPermissions", {{"permissions", permissions}});
+        std::weak_ptr<FacebookStandIn> w = shared_from_this();
         auto answer = [w, b, cb](const std::string& how) {
             auto self = w.lock();
             if (!self) return;
@@ -56,24 +59,24 @@ public:
             else if (how != "complete") r.Error = "Log-in failed";
             self->loggedIn_ = r.Error.empty() && !r.Cancelled;
             r.RawResult = self->loggedIn_ ? R"({"user_id":"10000000001"})" : "{}";
-            RecordCall(kKey, "login", {{"ok", self->loggedIn_}, {"cancelled", r.Cancelled}});
+            RecordCall(kFacebookKey, "login", {{"ok", self->loggedIn_}, {"cancelled", r.Cancelled}});
             if (cb) AnswerQueue::Deliver(b.worker, [cb, r] { cb(r); });
         };
         if (b.outcome == "manual" && b.fill) {
-            OpenSignInPanel(DisplayName(kKey), userName(), [answer](bool ok) { answer(ok ? "complete" : "cancel"); });
+            OpenSignInPanel(DisplayName(kFacebookKey), userName(), [answer](bool ok) { answer(ok ? "complete" : "cancel"); });
             return;
         }
         std::string how = b.fill ? b.outcome : "fail";
         AnswerQueue::After(b.latency, false, [answer, how] { answer(how); });
     }
     void LogOut() override {
-        RecordCall(kKey, "LogOut");
+        RecordCall(kFacebookKey, "LogOut");
         loggedIn_ = false;
     }
 
     void API(const std::string& query, HttpMethod, std::function<void(const IGraphResult&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "API", {{"query", query}});
+        Behaviour b = BehaviourOf(kFacebookKey);
+        RecordCall(kFacebookKey, "API", {{"query", query}});
         IGraphResult r;
         if (!loggedIn_) {
             r.Error = "An active access token must be used to query information about the current user.";
@@ -92,9 +95,9 @@ public:
 
     void ShareLink(const std::string& contentURL, const std::string& title, const std::string& description,
                    const std::string& photoURL, std::function<void(const IShareResult&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
+        Behaviour b = BehaviourOf(kFacebookKey);
         std::string how = Settings::GetString("sdk.facebook.shareOutcome", "complete");
-        RecordCall(kKey, "ShareLink", {{"url", contentURL}, {"title", title}, {"description", description},
+        RecordCall(kFacebookKey, "ShareLink", {{"url", contentURL}, {"title", title}, {"description", description},
                                        {"photo", photoURL}, {"mode", modeName(mode_)}, {"outcome", how}});
         IShareResult r;
         if (how == "cancel") r.Cancelled = true;
@@ -106,7 +109,7 @@ public:
     }
 
     void SetShareDialogMode(ShareDialogMode m) override {
-        RecordCall(kKey, "SetShareDialogMode", {{"mode", modeName(m)}});
+        RecordCall(kFacebookKey, "SetShareDialogMode", {{"mode", modeName(m)}});
         mode_ = m;
     }
     ShareDialogMode shareDialogMode() override { return mode_; }
@@ -114,7 +117,7 @@ public:
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                      const std::map<std::string, AppEventParameter>& parameters) override {
         if (!initialized_) {
-            RecordCall(kKey, "LogAppEvent", {{"event", name}, {"dropped", true}});
+            RecordCall(kFacebookKey, "LogAppEvent", {{"event", name}, {"dropped", true}});
             return;
         }
         nlohmann::json params = nlohmann::json::object();
@@ -127,8 +130,10 @@ private:
     bool initialized_ = false, loggedIn_ = false;
     ShareDialogMode mode_ = ShareDialogMode::AUTOMATIC;
 };
+}  // namespace facebook_side
+using facebook_side::FacebookStandIn;
 }  // namespace
 
-std::shared_ptr<FB> MakeFacebookStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<facebook::FB> MakeFacebookStandIn() { return std::make_shared<FacebookStandIn>(); }
 
 }  // namespace engine::sdk

@@ -19,9 +19,12 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace gameservice_side {
 using namespace gameservice;
 namespace fs = std::filesystem;
-const char* const kKey = "gameservice";
+const char* const kGameServiceKey = "gameservice";
 
 fs::path savesFolder() { return fs::path(Application::persistentDataPath()) / "gameservice" / "saves"; }
 
@@ -46,8 +49,8 @@ public:
 
     void OpenWithAutomaticConflictResolution(const std::string& filename, DataSource source, ConflictResolutionStrategy strategy,
                                              std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "OpenSavedGame", {{"name", filename}, {"source", int(source)}, {"strategy", int(strategy)}});
+        Behaviour b = BehaviourOf(kGameServiceKey);
+        RecordCall(kGameServiceKey, "OpenSavedGame", {{"name", filename}, {"source", int(source)}, {"strategy", int(strategy)}});
         SavedGameMetadata m;
         m.Filename = filename;
         SavedGameRequestStatus st = SavedGameRequestStatus::Success;
@@ -70,8 +73,8 @@ public:
 
     void ReadBinaryData(const SavedGameMetadata& game,
                         std::function<void(SavedGameRequestStatus, const std::vector<std::uint8_t>&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "ReadSavedGame", {{"name", game.Filename}});
+        Behaviour b = BehaviourOf(kGameServiceKey);
+        RecordCall(kGameServiceKey, "ReadSavedGame", {{"name", game.Filename}});
         std::vector<std::uint8_t> bytes;
         SavedGameRequestStatus st = SavedGameRequestStatus::Success;
         if (!signedIn()) st = SavedGameRequestStatus::AuthenticationError;
@@ -88,8 +91,8 @@ public:
 
     void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update, const std::vector<std::uint8_t>& data,
                       std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "CommitSavedGame", {{"name", game.Filename}, {"bytes", data.size()}});
+        Behaviour b = BehaviourOf(kGameServiceKey);
+        RecordCall(kGameServiceKey, "CommitSavedGame", {{"name", game.Filename}, {"bytes", data.size()}});
         SavedGameMetadata m = game;
         SavedGameRequestStatus st = SavedGameRequestStatus::Success;
         if (!signedIn()) st = SavedGameRequestStatus::AuthenticationError;
@@ -132,29 +135,29 @@ private:
     }
 };
 
-class StandIn : public GameService, public std::enable_shared_from_this<StandIn> {
+class GameServiceStandIn : public GameService, public std::enable_shared_from_this<GameServiceStandIn> {
 public:
-    StandIn() {
+    GameServiceStandIn() {
         saved_.signedIn = [this] { return signedIn_; };
     }
-    void InitializeInstance(const ClientConfiguration& c) override { RecordCall(kKey, "InitializeInstance", {{"savedGames", c.savedGames}}); }
-    void SetDebugLogEnabled(bool on) override { RecordCall(kKey, "SetDebugLogEnabled", {{"on", on}}); }
-    void Activate() override { RecordCall(kKey, "Activate"); }
+    void InitializeInstance(const ClientConfiguration& c) override { RecordCall(kGameServiceKey, "InitializeInstance", {{"savedGames", c.savedGames}}); }
+    void SetDebugLogEnabled(bool on) override { RecordCall(kGameServiceKey, "SetDebugLogEnabled", {{"on", on}}); }
+    void Activate() override { RecordCall(kGameServiceKey, "Activate"); }
 
     void Authenticate(std::function<void(bool, const std::string&)> cb) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordCall(kKey, "Authenticate");
-        std::weak_ptr<StandIn> w = shared_from_this();
+        Behaviour b = BehaviourOf(kGameServiceKey);
+        RecordCall(kGameServiceKey, "Authenticate");
+        std::weak_ptr<GameServiceStandIn> w = shared_from_this();
         auto answer = [w, b, cb](bool ok) {
             auto self = w.lock();
             if (!self) return;
             self->signedIn_ = ok;
-            RecordCall(kKey, "signIn", {{"ok", ok}});
+            RecordCall(kGameServiceKey, "signIn", {{"ok", ok}});
             std::string msg = ok ? "Signed in" : "Sign-in failed";
             if (cb) AnswerQueue::Deliver(b.worker, [cb, ok, msg] { cb(ok, msg); });
         };
         if (b.outcome == "manual" && b.fill) {
-            OpenSignInPanel(DisplayName(kKey), "Desktop Player", answer);
+            OpenSignInPanel(DisplayName(kGameServiceKey), "Desktop Player", answer);
             return;
         }
         bool ok = b.fill && b.outcome == "complete";
@@ -162,36 +165,36 @@ public:
     }
     bool IsAuthenticated() override { return signedIn_; }
     void SignOut() override {
-        RecordCall(kKey, "SignOut");
+        RecordCall(kGameServiceKey, "SignOut");
         signedIn_ = false;
     }
 
     void ShowLeaderboardUI() override {
-        RecordCall(kKey, "ShowLeaderboardUI", {{"signedIn", signedIn_}});
+        RecordCall(kGameServiceKey, "ShowLeaderboardUI", {{"signedIn", signedIn_}});
         if (!signedIn_) return;
         std::vector<std::string> lines;
         for (auto& [id, score] : scores_) lines.push_back(id + "   " + std::to_string(score));
         OpenListPanel("Leaderboards", lines);
     }
     void ShowAchievementsUI() override {
-        RecordCall(kKey, "ShowAchievementsUI", {{"signedIn", signedIn_}});
+        RecordCall(kGameServiceKey, "ShowAchievementsUI", {{"signedIn", signedIn_}});
         if (!signedIn_) return;
         std::vector<std::string> lines;
         for (auto& [id, p] : progress_) lines.push_back(id + (p >= 100 ? "   unlocked" : "   " + std::to_string(int(p)) + "%"));
         OpenListPanel("Achievements", lines);
     }
     void ReportScore(long long score, const std::string& id, std::function<void(bool)> cb) override {
-        RecordCall(kKey, "ReportScore", {{"leaderboard", id}, {"score", score}});
+        RecordCall(kGameServiceKey, "ReportScore", {{"leaderboard", id}, {"score", score}});
         if (signedIn_ && (!scores_.count(id) || score > scores_[id])) scores_[id] = score;
         reply(cb);
     }
     void ReportProgress(const std::string& id, double progress, std::function<void(bool)> cb) override {
-        RecordCall(kKey, "ReportProgress", {{"achievement", id}, {"progress", progress}});
+        RecordCall(kGameServiceKey, "ReportProgress", {{"achievement", id}, {"progress", progress}});
         if (signedIn_) progress_[id] = std::max(progress_[id], progress);
         reply(cb);
     }
     void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> cb) override {
-        RecordCall(kKey, "IncrementAchievement", {{"achievement", id}, {"steps", steps}});
+        RecordCall(kGameServiceKey, "IncrementAchievement", {{"achievement", id}, {"steps", steps}});
         if (signedIn_) progress_[id] += steps;
         reply(cb);
     }
@@ -205,13 +208,15 @@ private:
 
     void reply(std::function<void(bool)> cb) {
         if (!cb) return;
-        Behaviour b = BehaviourOf(kKey);
+        Behaviour b = BehaviourOf(kGameServiceKey);
         bool ok = signedIn_;
         AnswerQueue::After(b.latency, b.worker, [cb, ok] { cb(ok); });
     }
 };
+}  // namespace gameservice_side
+using gameservice_side::GameServiceStandIn;
 }  // namespace
 
-std::shared_ptr<GameService> MakeGameServiceStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<gameservice::GameService> MakeGameServiceStandIn() { return std::make_shared<GameServiceStandIn>(); }
 
 }  // namespace engine::sdk

@@ -4,9 +4,12 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace push_side {
 using namespace push;
 
-class StandIn : public PushService {
+class PushStandIn : public PushService {
 public:
     void SetLogLevel(LogLevel log, LogLevel visual) override { RecordCall("push", "SetLogLevel", {{"log", int(log)}, {"visual", int(visual)}}); }
     void SetRequiresUserPrivacyConsent(bool required) override { RecordCall("push", "SetRequiresUserPrivacyConsent", {{"required", required}}); }
@@ -24,8 +27,10 @@ public:
 private:
     bool initing_ = false, started_ = false;
 };
+}  // namespace push_side
+using push_side::PushStandIn;
 }  // namespace
 
-std::shared_ptr<PushService> MakePushStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<push::PushService> MakePushStandIn() { return std::make_shared<PushStandIn>(); }
 
 }  // namespace engine::sdk

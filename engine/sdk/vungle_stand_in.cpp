@@ -12,16 +12,19 @@
 
 namespace engine::sdk {
 namespace {
+// The stand-in sees its interface's names here only, not in the rest of the batch it is
+// compiled with.
+namespace vungle_side {
 using namespace vungle;
-const char* const kKey = "vungle";
+const char* const kVungleKey = "vungle";
 
-class StandIn : public Vungle, public std::enable_shared_from_this<StandIn> {
+class VungleStandIn : public Vungle, public std::enable_shared_from_this<VungleStandIn> {
 public:
     void init(const std::string& appId, const std::vector<std::string>& placements) override {
-        RecordCall(kKey, "init", {{"appId", appId}, {"placements", placements}});
+        RecordCall(kVungleKey, "init", {{"appId", appId}, {"placements", placements}});
         placements_ = std::set<std::string>(placements.begin(), placements.end());
-        Behaviour b = BehaviourOf(kKey);
-        std::weak_ptr<StandIn> w = shared_from_this();
+        Behaviour b = BehaviourOf(kVungleKey);
+        std::weak_ptr<VungleStandIn> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b] {
             auto self = w.lock();
             if (!self) return;
@@ -33,43 +36,43 @@ public:
     bool isAdvertAvailable(const std::string& id) override { return initialized_ && available_[id]; }
 
     void loadAd(const std::string& id) override {
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kindOf(id), "request", {{"placement", id}});
-        std::weak_ptr<StandIn> w = shared_from_this();
+        Behaviour b = BehaviourOf(kVungleKey);
+        RecordAd(kVungleKey, kindOf(id), "request", {{"placement", id}});
+        std::weak_ptr<VungleStandIn> w = shared_from_this();
         AnswerQueue::After(b.latency, false, [w, b, id] {
             auto self = w.lock();
             if (!self) return;
             // An id the SDK was not started with never plays.
             bool playable = b.fill && self->initialized_ && self->placements_.count(id);
             self->available_[id] = playable;
-            RecordAd(kKey, kindOf(id), playable ? "load" : "fail", {{"placement", id}});
+            RecordAd(kVungleKey, kindOf(id), playable ? "load" : "fail", {{"placement", id}});
             AnswerQueue::Deliver(b.worker, [self, id, playable] { self->adPlayableEvent.Invoke(id, playable); });
         });
     }
 
     void playAd(const std::string& id) override {
         if (!isAdvertAvailable(id)) {
-            RecordAd(kKey, kindOf(id), "show", {{"placement", id}, {"ready", false}});
+            RecordAd(kVungleKey, kindOf(id), "show", {{"placement", id}, {"ready", false}});
             return;
         }
         available_[id] = false;
-        Behaviour b = BehaviourOf(kKey);
-        RecordAd(kKey, kindOf(id), "show", {{"placement", id}});
+        Behaviour b = BehaviourOf(kVungleKey);
+        RecordAd(kVungleKey, kindOf(id), "show", {{"placement", id}});
         auto self = shared_from_this();
         AnswerQueue::Deliver(b.worker, [self, id] { self->onAdStartedEvent.Invoke(id); });
-        SdkAdPanel* panel = OpenAdPanel({DisplayName(kKey), kindOf(id) == std::string("rewarded") ? "Rewarded video" : "Video",
+        SdkAdPanel* panel = OpenAdPanel({DisplayName(kVungleKey), kindOf(id) == std::string("rewarded") ? "Rewarded video" : "Video",
                                          b.duration, b.outcome, nullptr, nullptr});
         Handle<SdkAdPanel> h(panel);
         panel->show.onClosed = [self, b, id, h](bool watched) {
             AdFinishedEventArgs args;
             args.IsCompletedView = watched;
             args.TimeWatched = h.get() ? h->elapsed : (watched ? b.duration : 0);
-            RecordAd(kKey, kindOf(id), "close", {{"placement", id}, {"completed", watched}});
+            RecordAd(kVungleKey, kindOf(id), "close", {{"placement", id}, {"completed", watched}});
             AnswerQueue::Deliver(b.worker, [self, id, args] { self->onAdFinishedEvent.Invoke(id, args); });
         };
     }
-    void onPause() override { RecordCall(kKey, "onPause"); }
-    void onResume() override { RecordCall(kKey, "onResume"); }
+    void onPause() override { RecordCall(kVungleKey, "onPause"); }
+    void onResume() override { RecordCall(kVungleKey, "onResume"); }
 
 private:
     bool initialized_ = false;
@@ -83,8 +86,10 @@ private:
         return id == rewarded ? "rewarded" : "interstitial";
     }
 };
+}  // namespace vungle_side
+using vungle_side::VungleStandIn;
 }  // namespace
 
-std::shared_ptr<Vungle> MakeVungleStandIn() { return std::make_shared<StandIn>(); }
+std::shared_ptr<vungle::Vungle> MakeVungleStandIn() { return std::make_shared<VungleStandIn>(); }
 
 }  // namespace engine::sdk

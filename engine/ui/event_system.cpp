@@ -10,14 +10,14 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct EventSystemState {
     PointerEventData data;
     bool overUI = false;
     bool pressed = false;  // a press this system saw is being held
 };
 
-State& S() {
-    static State s;
+EventSystemState& eventSystemState() {
+    static EventSystemState s;
     return s;
 }
 
@@ -69,7 +69,7 @@ std::vector<GameObject*> chainOf(GameObject* leaf) {
 
 // Leaves what the pointer is no longer inside, enters what it newly is, innermost first.
 void moveInto(GameObject* target) {
-    PointerEventData& d = S().data;
+    PointerEventData& d = eventSystemState().data;
     GameObject* current = d.pointerEnter.get();
     if (target == current && (target || d.hovered.empty())) return;
     std::vector<GameObject*> next = chainOf(target);
@@ -89,7 +89,7 @@ void moveInto(GameObject* target) {
 }
 
 void press(GameObject* hit) {
-    PointerEventData& d = S().data;
+    PointerEventData& d = eventSystemState().data;
     d.pressPosition = d.position;
     d.eligibleForClick = true;
     d.dragging = false;
@@ -106,7 +106,7 @@ void press(GameObject* hit) {
 }
 
 void drag() {
-    PointerEventData& d = S().data;
+    PointerEventData& d = eventSystemState().data;
     GameObject* target = d.pointerDrag.get();
     if (!target || d.delta == glm::vec2(0.0f)) return;
     if (!d.dragging) {
@@ -127,7 +127,7 @@ void drag() {
 }
 
 void release(GameObject* hit) {
-    PointerEventData& d = S().data;
+    PointerEventData& d = eventSystemState().data;
     GameObject* pressed = d.pointerPress.get();
     if (pressed) execute<IPointerUpHandler>(pressed, [&d](IPointerUpHandler& x) { x.OnPointerUp(d); });
     GameObject* clicker = handlerFor<IPointerClickHandler>(hit);
@@ -146,12 +146,12 @@ void release(GameObject* hit) {
 
 }  // namespace
 
-bool EventSystem::IsPointerOverGameObject() { return S().overUI; }
+bool EventSystem::IsPointerOverGameObject() { return eventSystemState().overUI; }
 
-const PointerEventData& EventSystem::pointer() { return S().data; }
+const PointerEventData& EventSystem::pointer() { return eventSystemState().data; }
 
 void EventSystem::Process() {
-    State& s = S();
+    EventSystemState& s = eventSystemState();
     PointerEventData& d = s.data;
     bool down = Input::GetMouseButtonDown(0);
     bool held = Input::GetMouseButton(0);
@@ -182,6 +182,6 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Reset() { S() = State{}; }
+void EventSystem::Reset() { eventSystemState() = EventSystemState{}; }
 
 }  // namespace engine

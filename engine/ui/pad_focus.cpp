@@ -23,7 +23,7 @@ constexpr float kStickThreshold = 0.5f;  // share of the stick's travel that cou
 constexpr float kFirstRepeat = 0.4f;     // real seconds before a held direction repeats
 constexpr float kRepeatEvery = 0.2f;
 
-struct State {
+struct PadFocusState {
     Handle<GameObject> focus;
     Handle<GameObject> logged;  // the focus last written to the log
     std::vector<Handle<GameObject>> seen;  // the pressable widgets when last looked
@@ -41,8 +41,8 @@ struct State {
     int overlay = 0;
 };
 
-State& S() {
-    static State s;
+PadFocusState& padFocusState() {
+    static PadFocusState s;
     return s;
 }
 
@@ -110,14 +110,14 @@ GameObject* next(const std::vector<Candidate>& all, const Candidate& from, glm::
 }
 
 bool arrowsClaimed() {
-    const State& s = S();
+    const PadFocusState& s = padFocusState();
     if (!s.arrowsEverClaimed) return false;
     const long since = long(Time::frameCount()) - long(s.arrowsClaimedFrame);
     return since >= 0 && since <= 1;
 }
 
 bool isPreferred(const GameObject* go) {
-    const auto& p = S().preferred;
+    const auto& p = padFocusState().preferred;
     return std::any_of(p.begin(), p.end(), [go](const Handle<GameObject>& h) { return h.get() == go; });
 }
 
@@ -140,7 +140,7 @@ glm::ivec2 padDirection() {
 }
 
 void endPress() {
-    State& s = S();
+    PadFocusState& s = padFocusState();
     if (!s.pressing) return;
     Input::InjectPointer(0, false, s.pressAt);
     s.pressing = false;
@@ -150,33 +150,33 @@ void endPress() {
 }  // namespace
 
 void PadFocus::Claim() {
-    S().everClaimed = true;
-    S().claimedFrame = Time::frameCount();
+    padFocusState().everClaimed = true;
+    padFocusState().claimedFrame = Time::frameCount();
 }
 
 void PadFocus::ClaimArrowKeys() {
-    S().arrowsEverClaimed = true;
-    S().arrowsClaimedFrame = Time::frameCount();
+    padFocusState().arrowsEverClaimed = true;
+    padFocusState().arrowsClaimedFrame = Time::frameCount();
 }
 
 void PadFocus::PreferOnOpen(GameObject* widget) {
-    auto& p = S().preferred;
+    auto& p = padFocusState().preferred;
     p.erase(std::remove_if(p.begin(), p.end(), [](const Handle<GameObject>& h) { return !h; }), p.end());
     if (widget && !isPreferred(widget)) p.emplace_back(widget);
 }
 
 bool PadFocus::claimed() {
-    if (!S().everClaimed) return false;
-    const long since = long(Time::frameCount()) - long(S().claimedFrame);
+    if (!padFocusState().everClaimed) return false;
+    const long since = long(Time::frameCount()) - long(padFocusState().claimedFrame);
     return since >= 0 && since <= 1;
 }
 
-GameObject* PadFocus::focused() { return S().focus.get(); }
+GameObject* PadFocus::focused() { return padFocusState().focus.get(); }
 
-bool PadFocus::visible() { return S().visible && !claimed() && S().focus; }
+bool PadFocus::visible() { return padFocusState().visible && !claimed() && padFocusState().focus; }
 
 void PadFocus::Process() {
-    State& s = S();
+    PadFocusState& s = padFocusState();
     if (claimed()) {
         // Back on the screens the focus starts afresh, on what is on top then.
         endPress();
@@ -259,11 +259,11 @@ void PadFocus::Process() {
 }
 
 void PadFocus::InstallOverlay() {
-    State& s = S();
+    PadFocusState& s = padFocusState();
     if (s.overlay) return;
     s.overlay = Graphics::AddOverlay(OverlaySource{std::numeric_limits<int>::max() / 2, [](DrawList2D& list, int, int) {
                                                        if (!PadFocus::visible()) return;
-                                                       auto* rt = S().focus->GetComponent<RectTransform>();
+                                                       auto* rt = padFocusState().focus->GetComponent<RectTransform>();
                                                        if (!rt) return;
                                                        const UIRect r = rt->screenRect();
                                                        const float t = 4, g = 4;  // ring width, gap
@@ -277,17 +277,17 @@ void PadFocus::InstallOverlay() {
 }
 
 void PadFocus::RemoveOverlay() {
-    State& s = S();
+    PadFocusState& s = padFocusState();
     if (s.overlay) Graphics::RemoveOverlay(s.overlay);
     s.overlay = 0;
 }
 
 void PadFocus::Reset() {
-    const int overlay = S().overlay;
-    std::vector<Handle<GameObject>> preferred = std::move(S().preferred);
-    S() = State{};
-    S().overlay = overlay;
-    S().preferred = std::move(preferred);
+    const int overlay = padFocusState().overlay;
+    std::vector<Handle<GameObject>> preferred = std::move(padFocusState().preferred);
+    padFocusState() = PadFocusState{};
+    padFocusState().overlay = overlay;
+    padFocusState().preferred = std::move(preferred);
 }
 
 }  // namespace engine

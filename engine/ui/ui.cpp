@@ -30,14 +30,14 @@ struct CanvasEntry {
     Canvas* get() const { return life && life->alive ? canvas : nullptr; }
 };
 
-struct State {
+struct UiState {
     std::vector<CanvasEntry> canvases;  // in the order their overlays were registered
     int hook = 0;
     bool layoutEachFrame = true;
 };
 
-State& S() {
-    static State s;
+UiState& uiState() {
+    static UiState s;
     return s;
 }
 
@@ -52,7 +52,7 @@ void registerOverlay(Canvas* c, int& id, int& order) {
 // Root canvases from the bottom up.
 std::vector<Canvas*> bottomUp() {
     std::vector<Canvas*> out;
-    for (const CanvasEntry& e : S().canvases)
+    for (const CanvasEntry& e : uiState().canvases)
         if (Canvas* c = e.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
@@ -154,7 +154,7 @@ GameObject* hitCanvas(Canvas* root, glm::vec2 p, std::vector<GameObject*>* all) 
 }  // namespace
 
 void UI::canvasEnabled(Canvas* c) {
-    auto& v = S().canvases;
+    auto& v = uiState().canvases;
     std::erase_if(v, [c](const CanvasEntry& e) { return e.get() == c || !e.get(); });
     registerOverlay(c, c->overlayId_, c->overlayOrder_);
     v.push_back({c->life(), c});
@@ -163,7 +163,7 @@ void UI::canvasEnabled(Canvas* c) {
 void UI::canvasDisabled(Canvas* c) {
     if (c->overlayId_) Graphics::RemoveOverlay(c->overlayId_);
     c->overlayId_ = 0;
-    std::erase_if(S().canvases, [c](const CanvasEntry& e) { return e.get() == c || !e.get(); });
+    std::erase_if(uiState().canvases, [c](const CanvasEntry& e) { return e.get() == c || !e.get(); });
 }
 
 // The layout pass: the objects visit() reaches, in its order, each rectangle synced with its
@@ -203,7 +203,7 @@ void UI::syncTree(Canvas* root) {
 }
 
 void UI::UpdateLayout() {
-    auto& v = S().canvases;
+    auto& v = uiState().canvases;
     std::erase_if(v, [](const CanvasEntry& e) { return !e.get(); });
     // A changed sorting order takes effect by registering the overlay again (it goes last among
     // its equals, which the registry mirrors by moving the entry to the end).
@@ -261,12 +261,12 @@ long UI::DrawRank(const GameObject* go) {
 }
 
 void UI::Install() {
-    State& s = S();
+    UiState& s = uiState();
     EventSystem::Reset();
     PadFocus::Reset();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
-        if (S().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
+        if (uiState().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
             UpdateLayout();
         EventSystem::Process();
         PadFocus::Process();
@@ -276,7 +276,7 @@ void UI::Install() {
 }
 
 void UI::Uninstall() {
-    State& s = S();
+    UiState& s = uiState();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = 0;
     Graphics::SetTextMeshSource({});
@@ -285,8 +285,8 @@ void UI::Uninstall() {
     PadFocus::Reset();
 }
 
-bool UI::installed() { return S().hook != 0; }
+bool UI::installed() { return uiState().hook != 0; }
 
-void UI::SetLayoutEachFrame(bool on) { S().layoutEachFrame = on; }
+void UI::SetLayoutEachFrame(bool on) { uiState().layoutEachFrame = on; }
 
 }  // namespace engine

@@ -28,17 +28,17 @@ RR_REGISTER(AdmobHandler_Halvex) {
 }
 
 namespace {
-constexpr const char* kName = "AdmobHandler_Halvex";
+constexpr const char* kAdmobHandlerHalvexName = "AdmobHandler_Halvex";
 PluginManager* Hub() { return PluginManager::Instance; }
 }  // namespace
 
 void AdmobHandler_Halvex::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(appID, kName, "appID");
-    ads::FillFromSettings(InterstitialAdID, kName, "InterstitialAdID");
-    ads::FillFromSettings(rewardedVideoAdID, kName, "rewardedVideoAdID");
-    ads::FillFromSettings(BannerAdId, kName, "BannerAdId");
+    ads::FillFromSettings(appID, kAdmobHandlerHalvexName, "appID");
+    ads::FillFromSettings(InterstitialAdID, kAdmobHandlerHalvexName, "InterstitialAdID");
+    ads::FillFromSettings(rewardedVideoAdID, kAdmobHandlerHalvexName, "rewardedVideoAdID");
+    ads::FillFromSettings(BannerAdId, kAdmobHandlerHalvexName, "BannerAdId");
 }
 
 void AdmobHandler_Halvex::Start() { rewardBasedVideo = engine::admob::MobileAds::Get().RewardBasedVideo(); }

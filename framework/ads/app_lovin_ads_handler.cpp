@@ -20,15 +20,15 @@ RR_REGISTER(AppLovinAdsHandler) {
 
 namespace {
 using engine::applovin::AppLovin;
-constexpr const char* kName = "AppLovinAdsHandler";
+constexpr const char* kAppLovinAdsHandlerName = "AppLovinAdsHandler";
 }  // namespace
 
 void AppLovinAdsHandler::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(SDK_KEY, kName, "SDK_KEY");
-    ads::FillFromSettings(InterstitialZoneID, kName, "InterstitialZoneID");
-    ads::FillFromSettings(RewardedZoneID, kName, "RewardedZoneID");
+    ads::FillFromSettings(SDK_KEY, kAppLovinAdsHandlerName, "SDK_KEY");
+    ads::FillFromSettings(InterstitialZoneID, kAppLovinAdsHandlerName, "InterstitialZoneID");
+    ads::FillFromSettings(RewardedZoneID, kAppLovinAdsHandlerName, "RewardedZoneID");
 }
 
 void AppLovinAdsHandler::Start() {

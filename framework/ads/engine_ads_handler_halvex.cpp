@@ -19,14 +19,14 @@ RR_REGISTER(EngineAdsHandler_Halvex) {
 namespace {
 using engine::engineads::Advertisement;
 using engine::engineads::ShowResult;
-constexpr const char* kName = "EngineAdsHandler_Halvex";
+constexpr const char* kEngineAdsHandlerHalvexName = "EngineAdsHandler_Halvex";
 }  // namespace
 
 void EngineAdsHandler_Halvex::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(AdID, kName, "AdID");
-    ads::FillFromSettings(testMode, kName, "testMode");
+    ads::FillFromSettings(AdID, kEngineAdsHandlerHalvexName, "AdID");
+    ads::FillFromSettings(testMode, kEngineAdsHandlerHalvexName, "testMode");
 }
 
 void EngineAdsHandler_Halvex::Initialize() {

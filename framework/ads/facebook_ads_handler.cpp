@@ -19,8 +19,8 @@ RR_REGISTER(FacebookAdsHandler) {
 
 namespace {
 using engine::audience::AudienceNetwork;
-constexpr const char* kName = "FacebookAdsHandler";
-PluginManager* Hub() { return PluginManager::Instance; }
+constexpr const char* kFacebookAdsHandlerName = "FacebookAdsHandler";
+PluginManager* FacebookHub() { return PluginManager::Instance; }
 
 // Wraps an SDK callback so it runs on the main thread, and only while the adapter and the ad
 // object it was attached to are both still current.
@@ -38,8 +38,8 @@ auto Guarded(ads::Weak<FacebookAdsHandler> self, std::weak_ptr<Ad> ad, Fn fn) {
 void FacebookAdsHandler::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(interstitial_placement_id, kName, "interstitial_placement_id");
-    ads::FillFromSettings(rewarded_placement_id, kName, "rewarded_placement_id");
+    ads::FillFromSettings(interstitial_placement_id, kFacebookAdsHandlerName, "interstitial_placement_id");
+    ads::FillFromSettings(rewarded_placement_id, kFacebookAdsHandlerName, "rewarded_placement_id");
 }
 
 void FacebookAdsHandler::OnDestroy() {
@@ -64,7 +64,7 @@ void FacebookAdsHandler::CreateInterstitial() {
         engine::Debug::Log("Interstitial ad loaded.");
         h.didClose = false;
         h.isLoaded = true;
-        if (PluginManager* hub = Hub()) hub->InterstitialLoaded(ADS::FACEBOOK);
+        if (PluginManager* hub = FacebookHub()) hub->InterstitialLoaded(ADS::FACEBOOK);
     }));
     ad->InterstitialAdDidFailWithError.Add([self, weak](std::string error) {
         ads::OnMain([self, weak, error] {
@@ -72,7 +72,7 @@ void FacebookAdsHandler::CreateInterstitial() {
             Ptr a = weak.lock();
             if (!h || !a || a != h->interstitialAd) return;
             engine::Debug::Log("Facebook Interstitial ad failed to load with error: " + error);
-            if (PluginManager* hub = Hub()) hub->InterstitialFailed(ADS::FACEBOOK);
+            if (PluginManager* hub = FacebookHub()) hub->InterstitialFailed(ADS::FACEBOOK);
         });
     });
     ad->InterstitialAdWillLogImpression.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
@@ -103,7 +103,7 @@ void FacebookAdsHandler::CreateRewardedVideo() {
     ad->RewardedVideoAdDidLoad.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
         if (!a || a != h.rewardedVideoAd) return;
         engine::Debug::Log("Rewarded video ad loaded.");
-        if (PluginManager* hub = Hub()) hub->RewardedLoaded(ADS::FACEBOOK);
+        if (PluginManager* hub = FacebookHub()) hub->RewardedLoaded(ADS::FACEBOOK);
     }));
     ad->RewardedVideoAdDidFailWithError.Add([self, weak](std::string error) {
         ads::OnMain([self, weak, error] {
@@ -111,7 +111,7 @@ void FacebookAdsHandler::CreateRewardedVideo() {
             Ptr a = weak.lock();
             if (!h || !a || a != h->rewardedVideoAd) return;
             engine::Debug::Log("Rewarded video ad failed to load with error: " + error);
-            if (PluginManager* hub = Hub()) hub->RewardedFailed(ADS::FACEBOOK);
+            if (PluginManager* hub = FacebookHub()) hub->RewardedFailed(ADS::FACEBOOK);
         });
     });
     ad->RewardedVideoAdComplete.Add(Guarded(self, weak, [](FacebookAdsHandler&, Ptr) {
@@ -120,12 +120,12 @@ void FacebookAdsHandler::CreateRewardedVideo() {
     ad->RewardedVideoAdDidSucceed.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr) {
         engine::Debug::Log("Rewarded video ad validated by server");
         h.validationAnswered_ = true;
-        if (PluginManager* hub = Hub()) hub->OnRewardedVideoFinished();
+        if (PluginManager* hub = FacebookHub()) hub->OnRewardedVideoFinished();
     }));
     ad->RewardedVideoAdDidFail.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr) {
         engine::Debug::Log("Rewarded video ad not validated, or no response from server");
         h.validationAnswered_ = true;
-        if (PluginManager* hub = Hub()) hub->OnRewardVideoMiddleClosed();
+        if (PluginManager* hub = FacebookHub()) hub->OnRewardVideoMiddleClosed();
     }));
     ad->RewardedVideoAdDidClose.Add(Guarded(self, weak, [](FacebookAdsHandler& h, Ptr a) {
         engine::Debug::Log("Rewarded video ad did close.");
@@ -135,7 +135,7 @@ void FacebookAdsHandler::CreateRewardedVideo() {
         // so that request gets a fresh one.
         if (h.showingRewarded_ && !h.validationAnswered_) {
             engine::Debug::Log("Rewarded video ad closed with no answer from the server: closed early");
-            if (PluginManager* hub = Hub()) hub->OnRewardVideoMiddleClosed();
+            if (PluginManager* hub = FacebookHub()) hub->OnRewardVideoMiddleClosed();
         }
         h.showingRewarded_ = false;
     }));
@@ -155,7 +155,7 @@ void FacebookAdsHandler::ReleaseRewardedVideo() {
 }
 
 void FacebookAdsHandler::RequestInterstitial() {
-    PluginManager* hub = Hub();
+    PluginManager* hub = FacebookHub();
     if (!hub || !hub->isInternetAvailable) return;
     if (isLoaded) {
         hub->LoadedAd = ADS::FACEBOOK;
@@ -173,7 +173,7 @@ void FacebookAdsHandler::ShowInterstitial() {
 }
 
 void FacebookAdsHandler::RequestRewardedVideo() {
-    PluginManager* hub = Hub();
+    PluginManager* hub = FacebookHub();
     if (!hub) return;
     if (rewardedVideoAd && rewardedVideoAd->IsValid()) {
         hub->LoadedRewardedAd = ADS::FACEBOOK;

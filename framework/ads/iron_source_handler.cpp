@@ -19,13 +19,13 @@ RR_REGISTER(IronSourceHandler) {
 namespace {
 using engine::ironsource::IronSource;
 using engine::ironsource::IronSourceError;
-constexpr const char* kName = "IronSourceHandler";
+constexpr const char* kIronSourceHandlerName = "IronSourceHandler";
 }  // namespace
 
 void IronSourceHandler::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(App_ID, kName, "App_ID");
+    ads::FillFromSettings(App_ID, kIronSourceHandlerName, "App_ID");
 }
 
 void IronSourceHandler::Start() {

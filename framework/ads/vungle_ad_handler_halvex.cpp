@@ -19,15 +19,15 @@ RR_REGISTER(VungleAdHandler_Halvex) {
 
 namespace {
 using engine::vungle::Vungle;
-constexpr const char* kName = "VungleAdHandler_Halvex";
+constexpr const char* kVungleAdHandlerHalvexName = "VungleAdHandler_Halvex";
 }  // namespace
 
 void VungleAdHandler_Halvex::Awake() {
     Instance = this;
     ads::NoteMainThread();
-    ads::FillFromSettings(RewardedVideoPlacementID, kName, "RewardedVideoPlacementID");
-    ads::FillFromSettings(SkippableAdPlacementID, kName, "SkippableAdPlacementID");
-    ads::FillFromSettings(appID, kName, "appID");
+    ads::FillFromSettings(RewardedVideoPlacementID, kVungleAdHandlerHalvexName, "RewardedVideoPlacementID");
+    ads::FillFromSettings(SkippableAdPlacementID, kVungleAdHandlerHalvexName, "SkippableAdPlacementID");
+    ads::FillFromSettings(appID, kVungleAdHandlerHalvexName, "appID");
 }
 
 void VungleAdHandler_Halvex::OnDestroy() {

@@ -98,10 +98,10 @@ constexpr int kSignInLeaderboard = 0;
 constexpr int kSignInAchievements = 1;
 constexpr int kSignInNone = 3;
 
-NativeBridgePort* Bridge() { return engine::FindObjectOfType<NativeBridgePort>(); }
+NativeBridgePort* BridgePort() { return engine::FindObjectOfType<NativeBridgePort>(); }
 GameServicePort* GameService() { return engine::FindObjectOfType<GameServicePort>(); }
 AnalyticsPort* Analytics() { return engine::FindObjectOfType<AnalyticsPort>(); }
-GameDataPort* GameData() { return engine::FindObjectOfType<GameDataPort>(); }
+GameDataPort* DataPort() { return engine::FindObjectOfType<GameDataPort>(); }
 
 DateTime ToDateTime(const engine::LocalDateTime& t) {
     using namespace std::chrono;
@@ -264,7 +264,7 @@ void PluginManager::CheckGameUpdatedVersion() {
         }
         return;
     }
-    NativeBridgePort* bridge = Bridge();
+    NativeBridgePort* bridge = BridgePort();
     if (!bridge) {
         engine::Debug::LogError("Version check without the native bridge; continuing to the game");
         ContinueToGame();
@@ -293,7 +293,7 @@ void PluginManager::CheckGameUpdatedVersion() {
 }
 
 void PluginManager::ShowUpdateVersionDailog() {
-    if (NativeBridgePort* bridge = Bridge())
+    if (NativeBridgePort* bridge = BridgePort())
         bridge->HubShowAlertDialog(contract::LocalText("UpdateQuestion", "Please Update The Game To Latest Version!!!"),
                                    contract::LocalText("AnswerUpdate", "Update"), contract::LocalText("AnswerCancel", "Cancel"),
                                    kDialogUpdatePopUp);
@@ -384,22 +384,22 @@ void PluginManager::OnSceneLoaded(const std::string& name) {
 // ---- facade --------------------------------------------------------------------------------
 
 void PluginManager::ShowToast(const std::string& msg) {
-    if (NativeBridgePort* bridge = Bridge()) bridge->HubShowToast(msg);
+    if (NativeBridgePort* bridge = BridgePort()) bridge->HubShowToast(msg);
 }
 void PluginManager::ShowLoading() {
-    if (NativeBridgePort* bridge = Bridge()) bridge->HubShowLoading();
+    if (NativeBridgePort* bridge = BridgePort()) bridge->HubShowLoading();
 }
 void PluginManager::DismissLoading() {
-    if (NativeBridgePort* bridge = Bridge()) bridge->HubDismissLoading();
+    if (NativeBridgePort* bridge = BridgePort()) bridge->HubDismissLoading();
 }
 void PluginManager::OnNoAdsFound() { DismissLoading(); }
 void PluginManager::NativeShare(int nativeShare) {
-    if (NativeBridgePort* bridge = Bridge()) bridge->HubNativeShare(nativeShare);
+    if (NativeBridgePort* bridge = BridgePort()) bridge->HubNativeShare(nativeShare);
 }
 
 void PluginManager::ShowSharePopUp() {
     const BaseData* config = LoadedBaseData();
-    NativeBridgePort* bridge = Bridge();
+    NativeBridgePort* bridge = BridgePort();
     if (config && bridge) bridge->HubShowAlertDialog(config->SharePopUp.message, "Share", "Cancel", kDialogSharePopUp);
 }
 
@@ -409,7 +409,7 @@ void PluginManager::ShowSharePopUp(int levelNumber) {
 }
 
 void PluginManager::ShowRatePopUp() {
-    NativeBridgePort* bridge = Bridge();
+    NativeBridgePort* bridge = BridgePort();
     if (LoadedBaseData() && bridge) bridge->HubShowAlertDialog(contract::LocalText("RateQuestion", "Please Rate this game"),
                                                        contract::LocalText("AnswerRate", "Rate US"),
                                                        contract::LocalText("AnswerCancel", "Cancel"), kDialogRatePopUp);
@@ -422,7 +422,7 @@ bool PluginManager::RatePopUpDue(int levelNumber, const GameDataPort* data) {
 }
 
 void PluginManager::ShowRatePopUp(int levelNumber) {
-    if (RatePopUpDue(levelNumber, GameData())) ShowRatePopUp();
+    if (RatePopUpDue(levelNumber, DataPort())) ShowRatePopUp();
 }
 
 void PluginManager::RateUS() {

@@ -16,7 +16,7 @@
 namespace game::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kOrbitDt = 1.0 / 60.0;
 
 class OrbitTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         EngineController::mouseOverUI = false;
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::World::Get().Frame(kDt);
+        for (int i = 0; i < n; ++i) engine::World::Get().Frame(kOrbitDt);
     }
     template <class T>
     T* MakeOrbit(bool showroom = false) {

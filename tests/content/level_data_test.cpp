@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "content/level/level_data.h"
 #include "content/level/level_table.h"

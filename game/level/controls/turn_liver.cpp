@@ -23,7 +23,7 @@ RR_REGISTER(TurnLiver) {
 namespace {
 // Sideways finger travel, in screen widths, that throws the lever.
 constexpr float kThrow = 0.01f;
-constexpr float kFollow = 0.001f;
+constexpr float kTurnFollow = 0.001f;
 constexpr float kLeverAngle = 40;
 }  // namespace
 
@@ -47,7 +47,7 @@ void TurnLiver::Update() {
     if (engine::Input::GetMouseButton(0) && dragging) {
         curPos = touch.x / width;
         direction = curPos - firstPos;
-        firstPos += (curPos - firstPos) * kFollow;
+        firstPos += (curPos - firstPos) * kTurnFollow;
     }
     if (engine::Input::GetMouseButtonUp(0)) {
         direction = 0;

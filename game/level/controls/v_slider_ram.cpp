@@ -45,7 +45,7 @@ struct RefSize {
 };
 constexpr RefSize kBackground{102, 358};
 constexpr RefSize kThumb{140, 88};
-constexpr RefSize kBrake{88, 88};
+constexpr RefSize kBrakeButton{88, 88};
 constexpr float kBrakeSoundEvery = 6;
 
 glm::vec2 Scaled(RefSize s) {
@@ -87,7 +87,7 @@ void vSliderRam::Start() {
     Resize(SliderBG.get(), Scaled(kBackground));
     Resize(ZoomSliderTempBg.get(), Scaled(kBackground));
     Resize(SliderThumb.get(), Scaled(kThumb));
-    Resize(BrakeBtn.get(), Scaled(kBrake));
+    Resize(BrakeBtn.get(), Scaled(kBrakeButton));
     const float h = float(std::max(1, engine::Screen::height()));
     const engine::UIRect bg = ScreenRect(SliderBG.get());
     minY = bg.y / h;

@@ -26,7 +26,7 @@ constexpr float kStanding = 1.0f;
 constexpr float kSpareSeconds = 300;
 constexpr size_t kEventRoom = 1024;
 
-EngineController* Controller() {
+EngineController* RunController() {
     return EngineController::instance.isLive() ? EngineController::instance.get() : nullptr;
 }
 
@@ -47,7 +47,7 @@ float RunRecorder::now() const { return float(engine::Time::timeAsDouble() - sta
 void RunRecorder::Start() {
     g_live = this;
     RunRecord& rec = LastRunRecord();
-    EngineController* gm = Controller();
+    EngineController* gm = RunController();
     const float limit = gm ? float(gm->TotalTime) : 600.0f;
     const float interval = std::max(sampleInterval, 0.02f);
     rec.Begin(interval, size_t((limit + kSpareSeconds) / interval), kEventRoom);
@@ -64,7 +64,7 @@ void RunRecorder::Start() {
 }
 
 float RunRecorder::frontDistance() {
-    EngineController* gm = Controller();
+    EngineController* gm = RunController();
     engine::GameObject* train = gm ? gm->TrainOnTrack.get() : nullptr;
     if (!train) return distance;
     if (train != train_.get()) {
@@ -111,7 +111,7 @@ RunEvent RunRecorder::eventNow(RunEventKind kind, int xp) {
     e.distance = frontDistance();
     e.xp = xp;
     e.ok = xp >= 0;
-    EngineController* gm = Controller();
+    EngineController* gm = RunController();
     const int total = gm ? gm->TotalXP : 0;
     e.xpApplied = std::max(0, total + xp) - total;
     return e;
@@ -125,7 +125,7 @@ int RunRecorder::stationOf(engine::GameObject* spot) const {
 
 void RunRecorder::FixedUpdate() {
     if (!running_) return;
-    EngineController* gm = Controller();
+    EngineController* gm = RunController();
     if (!gm) return;
     const float before = distance;
     distance = frontDistance();
@@ -186,7 +186,7 @@ void RunRecorder::finish(bool complete) {
     if (rec.ended) return;
     const float t = now();
     if (RunEvent* stop = rec.OpenStop()) stop->dwell = t - stop->t;
-    EngineController* gm = Controller();
+    EngineController* gm = RunController();
     RunEvent e = eventNow(complete ? RunEventKind::Complete : RunEventKind::Failure, 0);
     e.ok = complete;
     if (!complete && gm) e.failure = int(gm->failTyepe);

@@ -21,10 +21,10 @@ RR_REGISTER(StopGuide) {
 
 namespace {
 
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kGuideWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGreen{0.35f, 1.0f, 0.45f, 1};
-constexpr glm::vec4 kYellow{1.0f, 0.85f, 0.2f, 1};
-constexpr glm::vec4 kRed{1.0f, 0.25f, 0.2f, 1};
+constexpr glm::vec4 kGuideYellow{1.0f, 0.85f, 0.2f, 1};
+constexpr glm::vec4 kGuideRed{1.0f, 0.25f, 0.2f, 1};
 // A train slower than this stands: it has stopped where it is.
 constexpr float kHalted = 1.0f;
 // Further off the line's axis than this, the front is on another track.
@@ -118,7 +118,7 @@ void StopGuide::Update() {
     EngineController* gm = EngineController::instance.isLive() ? EngineController::instance.get() : nullptr;
     engine::GameObject* f = gm ? front() : nullptr;
     if (!gm || !f || gm->State == Gamestate::LevelCompleted || gm->State == Gamestate::LevelFailed || gm->inAction) {
-        show({}, kWhite);
+        show({}, kGuideWhite);
         offer(false);
         return;
     }
@@ -154,20 +154,20 @@ void StopGuide::Update() {
 
     offer(offerBack_ && gm->SavePoint);
     if (engine::Time::timeAsDouble() < missedUntil_) {
-        show(Localized("HudStationMissed", "Station missed"), kRed);
+        show(Localized("HudStationMissed", "Station missed"), kGuideRed);
         return;
     }
     if (!nearest) {
-        show({}, kWhite);
+        show({}, kGuideWhite);
         return;
     }
     switch (SayFor(*nearest, nearestAlong, speed)) {
         case Say::Here: show(Localized("HudStopHere", "Stop here"), kGreen); break;
-        case Say::MoveUp: show(Localized("HudMoveUp", "Move up to the board"), kYellow); break;
+        case Say::MoveUp: show(Localized("HudMoveUp", "Move up to the board"), kGuideYellow); break;
         case Say::Distance:
-            show(Localized("HudStopIn", "Stop in {0} m", std::to_string(RoundedDistance(-nearestAlong))), kWhite);
+            show(Localized("HudStopIn", "Stop in {0} m", std::to_string(RoundedDistance(-nearestAlong))), kGuideWhite);
             break;
-        default: show({}, kWhite); break;
+        default: show({}, kGuideWhite); break;
     }
 }
 

@@ -15,25 +15,25 @@ RR_REGISTER(Signal) {
 
 namespace {
 
-void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
+void SetLampShown(const engine::Handle<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
 }  // namespace
 
-void Signal::Start() { SetShown(RedLight, false); }
+void Signal::Start() { SetLampShown(RedLight, false); }
 
 void Signal::Stop() {
-    SetShown(RedLight, true);
-    SetShown(GreenLight, false);
-    SetShown(FineTrigger, true);
+    SetLampShown(RedLight, true);
+    SetLampShown(GreenLight, false);
+    SetLampShown(FineTrigger, true);
     SwingGate(Gate, 0);
 }
 
 void Signal::Go() {
-    SetShown(RedLight, false);
-    SetShown(GreenLight, true);
-    SetShown(FineTrigger, false);
+    SetLampShown(RedLight, false);
+    SetLampShown(GreenLight, true);
+    SetLampShown(FineTrigger, false);
     SwingGate(Gate, 90);
 }
 

@@ -23,9 +23,7 @@ using game::CamView;
 using game::FailType;
 using game::Gamestate;
 
-constexpr glm::vec4 kRed{1, 0, 0, 1};
 constexpr glm::vec4 kYellow{1, 0.92f, 0.016f, 1};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 class ControllerTest : public LevelTest {
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "game/level/controller/timer.h"
 
 namespace level_test {
+
+// Colours the level's signs and readouts switch between.
+inline constexpr glm::vec4 kRed{1, 0, 0, 1};
+inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 struct LevelSetup {
     int level = 3;

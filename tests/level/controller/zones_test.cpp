@@ -18,9 +18,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kRed{1, 0, 0, 1};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
-
 class ZonesTest : public LevelTest {
 protected:
     // Drives at a displayed speed (the top speed well above it, so it is shown as it is).
