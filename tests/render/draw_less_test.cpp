@@ -152,6 +152,56 @@ INSTANTIATE_TEST_SUITE_P(Render, UntexturedSurfaces,
                                            PlainCase{"UnlitInFog", "Unlit", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each built-in comes in a form with a texture and a cheaper one without; a program costs the
+// driver memory for as long as the context lives, so a form nothing draws is never built.
+struct FormsCase {
+    const char* name;
+    struct Surface {
+        const char* shader;
+        bool textured;
+    };
+    std::vector<Surface> surfaces;
+    int programs;  // built for the scene's first frames
+};
+
+class ProgramForms : public DrawLess, public ::testing::WithParamInterface<FormsCase> {};
+
+TEST_P(ProgramForms, OnlyTheFormsDrawnAreBuilt) {
+    const FormsCase& c = GetParam();
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogDensity = 0.001f;
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeSun({50, 30, 0});
+    float x = -4;
+    for (const FormsCase::Surface& s : c.surfaces) {
+        auto* r = MakeMesh(Box(), {x, 0, 10}, {1, 1, 1, 1}, s.shader);
+        if (s.textured) r->material->mainTexture = engine::Texture::White();
+        x += 2;
+    }
+    // A context of its own, so what earlier tests drew has built nothing yet.
+    std::string why;
+    auto fresh = engine::GlesBackend::CreateOffscreen(why);
+    ASSERT_TRUE(fresh) << why;
+    int built = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        fresh->RenderFrame(kWidth, kHeight);
+        built += fresh->stats().programsBuilt;
+        if (frame == 0) {
+            EXPECT_EQ(fresh->stats().drawCalls, int(c.surfaces.size()));
+        }
+    }
+    EXPECT_EQ(built, c.programs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, ProgramForms,
+    ::testing::Values(FormsCase{"PlainStandard", {{"Standard", false}}, 1},
+                      FormsCase{"TexturedStandard", {{"Standard", true}}, 1},
+                      FormsCase{"StandardBothForms", {{"Standard", false}, {"Standard", true}}, 2},
+                      FormsCase{"PlainStandardAndUnlit", {{"Standard", false}, {"Unlit", false}, {"Unlit", false}}, 2},
+                      FormsCase{"TexturedUnlitPlainStandard", {{"Unlit", true}, {"Standard", false}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- what is kept -------------------------------------------------------------------------
 
 TEST_F(DrawLess, AMeshThatKeepsNoCpuCopyIsFreedOnceUploadedAndStillDrawn) {

@@ -287,6 +287,7 @@ struct GlesBackend::Impl {
             if (b.program != &p) continue;
             if (!b.tried) {
                 b.tried = true;
+                ++stats.programsBuilt;
                 std::string log;
                 if (!p.Build(b.vertex, b.fragment, log))
                     Debug::LogError(std::string("Renderer: built-in shader ") + b.name + " does not compile: " + log);
@@ -305,9 +306,11 @@ struct GlesBackend::Impl {
 
     // ---- programs -------------------------------------------------------------------------
 
-    Program* programFor(const std::string& name) {
-        if (name == "Standard") return &use(standard);
-        if (name == "Unlit") return &use(unlit);
+    // The program that draws a material of shader `name`. Standard and Unlit have a cheaper form
+    // for surfaces without a texture; each form is built only once something is drawn with it.
+    Program* programFor(const std::string& name, bool textured) {
+        if (name == "Standard") return builtinForm(standard, plainStandard, textured);
+        if (name == "Unlit") return builtinForm(unlit, plainUnlit, textured);
         if (name == "UI") return &use(ui);
         auto it = custom.find(name);
         const Graphics::ShaderSource* src = Graphics::FindShader(name);
@@ -321,6 +324,7 @@ struct GlesBackend::Impl {
             return &use(error);
         }
         c.version = src->version;
+        ++stats.programsBuilt;
         std::string log;
         c.failed = !c.program.Build(src->vertex, src->fragment, log);
         if (c.failed) {
@@ -328,6 +332,19 @@ struct GlesBackend::Impl {
             return &use(error);
         }
         return &c.program;
+    }
+
+    Program* builtinForm(Program& withTexture, Program& plain, bool textured) {
+        if (!textured && use(plain).valid()) return &plain;
+        return &use(withTexture);
+    }
+
+    // A program telling which of the frame's uniforms (fog, clock) shader `name` reads. Both forms
+    // of a built-in read the same ones, so one already built answers for the other.
+    Program* uniformsOf(const std::string& name) {
+        if (name == "Standard") return standard.valid() ? &standard : builtinForm(standard, plainStandard, false);
+        if (name == "Unlit") return unlit.valid() ? &unlit : builtinForm(unlit, plainUnlit, false);
+        return programFor(name, true);
     }
 
     // ---- textures -------------------------------------------------------------------------
@@ -640,7 +657,8 @@ struct GlesBackend::Impl {
         glm::vec3 center, extents;
         worldBox(model, box ? *box : mesh->bounds, center, extents);
         // Skies are drawn around the eye by their shaders, wherever their objects stand.
-        Program* program = programFor(mat.shader);
+        const bool textured = texture && *texture;
+        Program* program = programFor(mat.shader, textured);
         if (mat.renderQueue != RenderQueue::Background) {
             // Only shaders that fog (they read u_fog) hide what the fog has swallowed.
             if (frustum.Outside(center, extents) ||
@@ -656,11 +674,7 @@ struct GlesBackend::Impl {
         it.material = &mat;
         it.program = program;
         it.mesh = mesh;
-        it.texture = texture && *texture ? texture : nullptr;
-        if (!it.texture) {
-            if (program == &standard && use(plainStandard).valid()) it.program = &plainStandard;
-            else if (program == &unlit && use(plainUnlit).valid()) it.program = &plainUnlit;
-        }
+        it.texture = textured ? texture : nullptr;
         it.depth = glm::dot(center - cameraPos, camFwd);
         it.band = int(std::log2(std::max(it.depth, 1.0f)) * 2.0f);
         it.blend = forceBlend || mat.transparent() || color.a < 1.0f;
@@ -695,7 +709,7 @@ struct GlesBackend::Impl {
         if (fogCullDistance <= 0 || mat.renderQueue == RenderQueue::Background) return false;
         if (!mesh || !mesh->remakeable() || !mesh->cpuDataReleased()) return false;
         const LocalBounds* b = boundsOf(mesh);
-        if (!b || programFor(mat.shader)->fog < 0) return false;
+        if (!b || uniformsOf(mat.shader)->fog < 0) return false;
         glm::vec3 center, extents;
         worldBox(world, *b, center, extents);
         return distanceToBox(cameraPos, center, extents) > fogCullDistance;
@@ -1180,7 +1194,7 @@ struct GlesBackend::Impl {
         // known without summing up the whole scene.
         bool clock = false;
         for (const Drawn& d : renderers)
-            if (programFor(materialOf(*d.renderer).shader)->time >= 0) {
+            if (uniformsOf(materialOf(*d.renderer).shader)->time >= 0) {
                 clock = true;
                 break;
             }

@@ -51,6 +51,7 @@ public:
         int uploads = 0;        // meshes and textures sent to the GPU this frame
         int skyPictures = 0;    // low-resolution skies worked out afresh (not kept from before)
         int meshesDropped = 0;  // copies of scenery no camera wanted for a while, given up this frame
+        int programsBuilt = 0;  // this backend's own programs (built-in and registered shaders) built this frame
     };
     const FrameStats& stats() const;
     // GL_RENDERER, for logs and skip messages.
