@@ -91,6 +91,21 @@ float LineDistance::At(glm::vec2 xz) const {
     return std::min(best, kSceneryFar);
 }
 
+bool LineDistance::Within(glm::vec2 xz, float r) const {
+    if (points_.empty()) return 1e9f < r;
+    if (!(r <= kSceneryFar)) return At(xz) < r;
+    // A point nearer than r lies in a bucket the square [xz - r, xz + r] touches; one bucket more
+    // on every side leaves room for rounding.
+    auto bucket = [&](float v, float lo) { return int(std::floor((v - lo) / cell_)); };
+    const int x0 = std::max(bucket(xz.x - r, min_.x) - 1, 0), x1 = std::min(bucket(xz.x + r, min_.x) + 1, nx_ - 1);
+    const int z0 = std::max(bucket(xz.y - r, min_.y) - 1, 0), z1 = std::min(bucket(xz.y + r, min_.y) + 1, nz_ - 1);
+    for (int bz = z0; bz <= z1; ++bz)
+        for (int bx = x0; bx <= x1; ++bx)
+            for (int i : buckets_[size_t(bz) * nx_ + bx])
+                if (glm::length(points_[i] - xz) < r) return true;
+    return false;
+}
+
 std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int nz) const {
     std::vector<float> out(size_t(nx + 1) * size_t(nz + 1), 1e9f);
     if (points_.empty()) return out;
@@ -422,8 +437,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
-                float d = near.At(p);
-                if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
+                if (near.Within(p, 16) || (woods < 0.55f && rng.next() > 0.08f)) continue;
                 stand.push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
                                           vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
@@ -461,7 +475,7 @@ void buildVillages(const SceneryData& s, const Route& route, const Ground& g, co
         m->name = "Houses";
         for (int i = 0; i < 7; ++i) {
             vec2 q = c + vec2(rng.range(-40, 40), rng.range(-40, 40));
-            if (near.At(q) < 28) continue;
+            if (near.Within(q, 28)) continue;
             float w = rng.range(5, 8), l = rng.range(7, 11), h = rng.range(3, 5.5f);
             AddHouse(*m, {q.x, g.HeightAt(q.x, q.y), q.y}, rng.range(-30, 30), w, l, h, walls[i % 4], roofs[(i + 1) % 3]);
         }
@@ -496,7 +510,7 @@ void buildLineside(const SceneryData& s, const Route& route, const Ground& g, co
         const engine::TrackPose p = route.PoseAt(along);
         float side = rng.next() < 0.5f ? -1.0f : 1.0f, off = rng.range(12, 40);
         vec3 pos = p.position + p.right * (side * off) + p.forward * rng.range(-2, 2);
-        if (near.At({pos.x, pos.z}) < 10) continue;
+        if (near.Within({pos.x, pos.z}, 10)) continue;
         pos.y = g.HeightAt(pos.x, pos.z);
         float r = rng.range(0.6f, 1.5f);
         mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));

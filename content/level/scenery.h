@@ -17,6 +17,8 @@ class LineDistance {
 public:
     LineDistance(const std::vector<std::vector<kit::LinePoint>>& lines, float cell);
     float At(glm::vec2 xz) const;
+    // At(xz) < r, searching only the buckets within r of xz.
+    bool Within(glm::vec2 xz, float r) const;
     // At() for every vertex of a grid (x = origin.x + i * step, z = origin.y + j * step, row by
     // row, (nx + 1) by (nz + 1)), the same values in one sweep: each block of vertices searches
     // only the points that can be nearest to one of them.
