@@ -91,6 +91,21 @@ float LineDistance::At(glm::vec2 xz) const {
     return std::min(best, kSceneryFar);
 }
 
+bool LineDistance::Within(glm::vec2 xz, float r) const {
+    if (points_.empty()) return 1e9f < r;
+    if (!(r <= kSceneryFar)) return At(xz) < r;
+    // A point nearer than r lies in a bucket the square [xz - r, xz + r] touches; one bucket more
+    // on every side leaves room for rounding.
+    auto bucket = [&](float v, float lo) { return int(std::floor((v - lo) / cell_)); };
+    const int x0 = std::max(bucket(xz.x - r, min_.x) - 1, 0), x1 = std::min(bucket(xz.x + r, min_.x) + 1, nx_ - 1);
+    const int z0 = std::max(bucket(xz.y - r, min_.y) - 1, 0), z1 = std::min(bucket(xz.y + r, min_.y) + 1, nz_ - 1);
+    for (int bz = z0; bz <= z1; ++bz)
+        for (int bx = x0; bx <= x1; ++bx)
+            for (int i : buckets_[size_t(bz) * nx_ + bx])
+                if (glm::length(points_[i] - xz) < r) return true;
+    return false;
+}
+
 std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int nz) const {
     std::vector<float> out(size_t(nx + 1) * size_t(nz + 1), 1e9f);
     if (points_.empty()) return out;
@@ -132,7 +147,14 @@ std::vector<float> LineDistance::Grid(glm::vec2 origin, float step, int nx, int 
 }
 
 float Ground::GridHeight(int i, int j) const {
-    return heights[size_t(std::clamp(j, 0, nz)) * size_t(nx + 1) + size_t(std::clamp(i, 0, nx))];
+    i = std::clamp(i, 0, nx);
+    j = std::clamp(j, 0, nz);
+    const size_t k = size_t(j) * size_t(nx + 1) + size_t(i);
+    if (!known.empty() && !known[k]) {
+        heights[k] = shape(i, j);
+        known[k] = 1;
+    }
+    return heights[k];
 }
 
 float Ground::HeightAt(float x, float z) const {
@@ -193,50 +215,76 @@ std::vector<int> gridSamples(int first, int last, int step) {
     return out;
 }
 
-void buildTerrain(const Ground& g, const std::vector<float>& near, vec4 grass, const std::shared_ptr<engine::Material>& mat) {
+// Distances from every ground vertex to the line, worked out once, when first wanted.
+class GridDistances {
+public:
+    GridDistances(std::shared_ptr<const LineDistance> near, const Ground& g, std::vector<float> values)
+        : near_(std::move(near)), origin_(g.origin), cell_(g.cell), nx_(g.nx), nz_(g.nz), values_(std::move(values)) {}
+    const std::vector<float>& get() const {
+        if (values_.empty()) values_ = near_->Grid(origin_, cell_, nx_, nz_);
+        return values_;
+    }
+
+private:
+    std::shared_ptr<const LineDistance> near_;
+    glm::vec2 origin_;
+    float cell_;
+    int nx_, nz_;
+    mutable std::vector<float> values_;
+};
+
+// How deep the skirt of a chunk drawn coarser must hang. Far off, a chunk is drawn from every
+// other grid line, farther still from every fourth. Where it meets a neighbour drawn finer, its
+// edge may stand a little off the neighbour's; a skirt hanging from it closes the gap. It is as
+// deep as the largest step between the edge drawn from every other and every fourth line plus
+// both their steps off the full grid, so it reaches whichever edge the neighbour has.
+float skirtDepth(const Ground& g, int cx, int cz, int ex, int ez) {
+    float drop = 0.5f;
+    auto along = [&](int k, bool alongX, int fixed) { return alongX ? g.GridHeight(k, fixed) : g.GridHeight(fixed, k); };
+    // The edge drawn from `samples` at grid line k, by straight lines between them.
+    auto coarse = [&](const std::vector<int>& samples, int k, bool alongX, int fixed) {
+        auto hi = std::lower_bound(samples.begin(), samples.end(), k);
+        if (*hi == k || hi == samples.begin()) return along(*hi, alongX, fixed);
+        const int b = *hi, a = *(hi - 1);
+        const float t = float(k - a) / float(b - a);
+        return along(a, alongX, fixed) * (1 - t) + along(b, alongX, fixed) * t;
+    };
+    for (bool alongX : {true, false}) {
+        const int first = alongX ? cx : cz, last = alongX ? ex : ez;
+        const std::vector<int> two = gridSamples(first, last, 2), four = gridSamples(first, last, 4);
+        const int sides[2] = {alongX ? cz : cx, alongX ? ez : ex};
+        for (int fixed : sides)
+            for (int k = first; k <= last; ++k) {
+                const float h = along(k, alongX, fixed);
+                const float off2 = std::fabs(coarse(two, k, alongX, fixed) - h);
+                const float off4 = std::fabs(coarse(four, k, alongX, fixed) - h);
+                drop = std::max(drop, off2 + off4 + 0.5f);
+            }
+    }
+    return drop;
+}
+
+void buildTerrain(const Ground& g, const std::shared_ptr<const GridDistances>& lineDistance, vec4 grass,
+                  const std::shared_ptr<engine::Material>& mat) {
     engine::GameObject* root = engine::GameObject::Create("Terrain");
     auto grid = std::make_shared<const Ground>(g);
-    auto lineDistance = std::make_shared<const std::vector<float>>(near);
     constexpr int per = 25;
     for (int cz = 0; cz < g.nz; cz += per)
         for (int cx = 0; cx < g.nx; cx += per) {
             const int ex = std::min(cx + per, g.nx), ez = std::min(cz + per, g.nz);
             auto m = Deferred("TerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez](Mesh& mesh) {
-                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 1), gridSamples(cz, ez, 1), 0);
+                addGroundGrid(mesh, *grid, lineDistance->get(), grass, gridSamples(cx, ex, 1), gridSamples(cz, ez, 1), 0);
             });
-            // Far off, a chunk is drawn from every other grid line, farther still from every
-            // fourth. Where it meets a neighbour drawn finer, its edge may stand a little off the
-            // neighbour's; a skirt hanging from it closes the gap. It is as deep as the largest
-            // step between the edge drawn from every other and every fourth line plus both their
-            // steps off the full grid, so it reaches whichever edge the neighbour has.
-            float drop = 0.5f;
-            auto along = [&](int k, bool alongX, int fixed) { return alongX ? g.GridHeight(k, fixed) : g.GridHeight(fixed, k); };
-            // The edge drawn from `samples` at grid line k, by straight lines between them.
-            auto coarse = [&](const std::vector<int>& samples, int k, bool alongX, int fixed) {
-                auto hi = std::lower_bound(samples.begin(), samples.end(), k);
-                if (*hi == k || hi == samples.begin()) return along(*hi, alongX, fixed);
-                const int b = *hi, a = *(hi - 1);
-                const float t = float(k - a) / float(b - a);
-                return along(a, alongX, fixed) * (1 - t) + along(b, alongX, fixed) * t;
+            // Both coarser tiers hang the same skirt, worked out when the first of them is made.
+            auto drop = std::make_shared<float>(-1.0f);
+            auto coarser = [grid, lineDistance, grass, cx, cz, ex, ez, drop](int step) {
+                return [grid, lineDistance, grass, cx, cz, ex, ez, drop, step](Mesh& mesh) {
+                    if (*drop < 0) *drop = skirtDepth(*grid, cx, cz, ex, ez);
+                    addGroundGrid(mesh, *grid, lineDistance->get(), grass, gridSamples(cx, ex, step), gridSamples(cz, ez, step), *drop);
+                };
             };
-            for (bool alongX : {true, false}) {
-                const int first = alongX ? cx : cz, last = alongX ? ex : ez;
-                const std::vector<int> two = gridSamples(first, last, 2), four = gridSamples(first, last, 4);
-                const int sides[2] = {alongX ? cz : cx, alongX ? ez : ex};
-                for (int fixed : sides)
-                    for (int k = first; k <= last; ++k) {
-                        const float h = along(k, alongX, fixed);
-                        const float off2 = std::fabs(coarse(two, k, alongX, fixed) - h);
-                        const float off4 = std::fabs(coarse(four, k, alongX, fixed) - h);
-                        drop = std::max(drop, off2 + off4 + 0.5f);
-                    }
-            }
-            auto far = Deferred("FarTerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez, drop](Mesh& mesh) {
-                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 2), gridSamples(cz, ez, 2), drop);
-            });
-            auto farther = Deferred("FarTerrainChunk", [grid, lineDistance, grass, cx, cz, ex, ez, drop](Mesh& mesh) {
-                addGroundGrid(mesh, *grid, *lineDistance, grass, gridSamples(cx, ex, 4), gridSamples(cz, ez, 4), drop);
-            });
+            auto far = Deferred("FarTerrainChunk", coarser(2));
+            auto farther = Deferred("FarTerrainChunk", coarser(4));
             auto* r = MeshObject("Chunk", m, mat, root->transform())->GetComponent<engine::MeshRenderer>();
             r->lods = {{kFarGroundDistance, far}, {kFartherGroundDistance, farther}};
             Settle(far, mat.get());
@@ -389,8 +437,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             for (int i = 0; i < s.trees; ++i) {
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
-                float d = near.At(p);
-                if (d < 16 || (woods < 0.55f && rng.next() > 0.08f)) continue;
+                if (near.Within(p, 16) || (woods < 0.55f && rng.next() > 0.08f)) continue;
                 stand.push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
                                           vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
@@ -428,7 +475,7 @@ void buildVillages(const SceneryData& s, const Route& route, const Ground& g, co
         m->name = "Houses";
         for (int i = 0; i < 7; ++i) {
             vec2 q = c + vec2(rng.range(-40, 40), rng.range(-40, 40));
-            if (near.At(q) < 28) continue;
+            if (near.Within(q, 28)) continue;
             float w = rng.range(5, 8), l = rng.range(7, 11), h = rng.range(3, 5.5f);
             AddHouse(*m, {q.x, g.HeightAt(q.x, q.y), q.y}, rng.range(-30, 30), w, l, h, walls[i % 4], roofs[(i + 1) % 3]);
         }
@@ -463,7 +510,7 @@ void buildLineside(const SceneryData& s, const Route& route, const Ground& g, co
         const engine::TrackPose p = route.PoseAt(along);
         float side = rng.next() < 0.5f ? -1.0f : 1.0f, off = rng.range(12, 40);
         vec3 pos = p.position + p.right * (side * off) + p.forward * rng.range(-2, 2);
-        if (near.At({pos.x, pos.z}) < 10) continue;
+        if (near.Within({pos.x, pos.z}, 10)) continue;
         pos.y = g.HeightAt(pos.x, pos.z);
         float r = rng.range(0.6f, 1.5f);
         mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
@@ -478,7 +525,8 @@ void buildLineside(const SceneryData& s, const Route& route, const Ground& g, co
 
 Ground BuildScenery(const LevelData& data, const Route& route, const Palette& pal) {
     const auto lines = route.Lines(4.0f);
-    LineDistance near(lines, 60.0f);
+    const auto lineDistance = std::make_shared<const LineDistance>(lines, 60.0f);
+    const LineDistance& near = *lineDistance;
     Ground g;
     g.cell = 16;
     g.origin = near.min() - vec2(kMargin);
@@ -486,15 +534,28 @@ Ground BuildScenery(const LevelData& data, const Route& route, const Palette& pa
     g.nx = int(std::ceil(size.x / g.cell));
     g.nz = int(std::ceil(size.y / g.cell));
     g.heights.resize(size_t(g.nx + 1) * size_t(g.nz + 1));
-    const std::vector<float> distances = near.Grid(g.origin, g.cell, g.nx, g.nz);
-    for (int j = 0; j <= g.nz; ++j)
-        for (int i = 0; i <= g.nx; ++i) {
-            float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
-            const size_t k = size_t(j) * size_t(g.nx + 1) + size_t(i);
-            g.heights[k] = groundShape(x, z, distances[k], data.scenery.hills, data.scenery.seed);
-        }
+    const float hills = data.scenery.hills;
+    const int seed = data.scenery.seed;
+    std::vector<float> distances;
+    if (engine::Application::isHeadless()) {
+        // Nothing draws the ground: only the heights the level's objects stand on are read.
+        g.shape = [lineDistance, origin = g.origin, cell = g.cell, hills, seed](int i, int j) {
+            const float x = origin.x + i * cell, z = origin.y + j * cell;
+            return groundShape(x, z, lineDistance->At({x, z}), hills, seed);
+        };
+        g.known.assign(g.heights.size(), 0);
+    } else {
+        distances = near.Grid(g.origin, g.cell, g.nx, g.nz);
+        for (int j = 0; j <= g.nz; ++j)
+            for (int i = 0; i <= g.nx; ++i) {
+                float x = g.origin.x + i * g.cell, z = g.origin.y + j * g.cell;
+                const size_t k = size_t(j) * size_t(g.nx + 1) + size_t(i);
+                g.heights[k] = groundShape(x, z, distances[k], hills, seed);
+            }
+    }
+    const auto gridDistances = std::make_shared<const GridDistances>(lineDistance, g, std::move(distances));
     // The level's grass colour, relative to the meadow the palette was drawn for.
-    buildTerrain(g, distances, data.scenery.grass / vec4(0.66f, 0.72f, 0.60f, 1), pal.grass);
+    buildTerrain(g, gridDistances, data.scenery.grass / vec4(0.66f, 0.72f, 0.60f, 1), pal.grass);
     buildTrack(route, pal);
     buildWoods(data.scenery, g, near, pal);
     buildVillages(data.scenery, route, g, near, pal);

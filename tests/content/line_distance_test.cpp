@@ -1,5 +1,6 @@
 // The distance from the ground to the line: the one-sweep grid gives every vertex exactly what a
-// single query (and a search of every point) gives, on made-up lines and on the shipped levels,
+// single query (and a search of every point) gives, a search bounded to a radius says whether
+// the line is nearer than it as the single query would, on made-up lines and on the shipped levels,
 // so the ground each level stands on is the same however it is worked out.
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ void expectSameEverywhere(const Lines& lines, glm::vec2 origin, float step, int 
             const glm::vec2 xz(origin.x + i * step, origin.y + j * step);
             const float g = grid[size_t(j) * size_t(nx + 1) + size_t(i)];
             const float at = near.At(xz);
+            // The bounded search answers as the full one, at radii on both sides of the bucket
+            // size and of the 600 m cap, and at the distance itself (not nearer than itself).
+            for (float r : {0.0f, 10.0f, 16.0f, 28.0f, 59.9f, 60.0f, 61.0f, 250.0f, 600.0f, 601.0f, at, std::nextafter(at, 1e10f)})
+                if (near.Within(xz, r) != (at < r)) {
+                    ++wrong;
+                    if (wrong == 1) ADD_FAILURE() << "vertex " << i << "," << j << " within " << r << ": query " << at;
+                }
             if (g != at || (reference && at != everyPoint(lines, xz))) ++wrong;
             if (wrong == 1 && g != at) ADD_FAILURE() << "vertex " << i << "," << j << ": grid " << g << ", query " << at;
         }
