@@ -123,15 +123,7 @@ Material& Renderer::ownMaterial() {
 Bounds MeshRenderer::bounds() const {
     if (!mesh) return {transform()->position(), glm::vec3(0.0f)};
     Bounds local = mesh->bounds();
-    const glm::mat4& m = transform()->localToWorldMatrix();
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        glm::vec3 c = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return TransformedBounds(local, transform()->localToWorldMatrix());
 }
 
 Bounds SpriteRenderer::bounds() const {

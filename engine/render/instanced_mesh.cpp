@@ -32,15 +32,7 @@ Bounds InstancesBounds(const Bounds& mesh, const std::vector<MeshInstance>& item
 Bounds InstancedMeshRenderer::bounds() const {
     if (!mesh || !instances || instances->items.empty()) return {transform()->position(), glm::vec3(0.0f)};
     const Bounds local = InstancesBounds(mesh->bounds(), instances->items);
-    const glm::mat4& m = transform()->localToWorldMatrix();
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        glm::vec3 c = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return TransformedBounds(local, transform()->localToWorldMatrix());
 }
 
 }  // namespace engine

@@ -41,6 +41,17 @@ void Mesh::realize() {
     remake_ = std::move(make);
 }
 
+Bounds TransformedBounds(const Bounds& local, const glm::mat4& m) {
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 c = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
 Bounds Mesh::bounds() const {
     // Meshes are made shared and never const themselves; only this view of them is.
     if (maker_ && !rearmed_) const_cast<Mesh*>(this)->realize();

@@ -21,6 +21,9 @@ struct Bounds {
     glm::vec3 max() const { return center + extents; }
 };
 
+// The axis-aligned box around `local`'s eight corners moved by `m`.
+Bounds TransformedBounds(const Bounds& local, const glm::mat4& m);
+
 class Mesh {
 public:
     std::string name;

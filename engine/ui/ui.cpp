@@ -70,6 +70,31 @@ WalkScratch& Scratch() {
     return s;
 }
 
+// Calls `f` on each of `go`'s children that still lives when its turn comes. The list is a copy
+// (a visitor may re-parent or create objects, or start a walk of its own), kept per depth so a
+// walk allocates nothing once the levels have grown.
+template <class F>
+void eachChildOnce(GameObject* go, F&& f) {
+    const auto& children = go->transform()->children();
+    if (children.empty()) return;
+    WalkScratch& scratch = Scratch();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
+    kids.clear();
+    for (Transform* t : children) kids.emplace_back(t->gameObject());
+    struct Deeper {
+        WalkScratch& s;
+        std::vector<Handle<GameObject>>& kids;
+        ~Deeper() {
+            --s.depth;
+            kids.clear();
+        }
+    } deeper{scratch, kids};
+    ++scratch.depth;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (GameObject* k = kids[i].get()) f(k);
+}
+
 void visit(GameObject* go, float alpha, bool blocks, const std::function<void(const UI::Visit&)>& fn) {
     if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
     // This object's groups: one that ignores the groups above starts afresh from here down.
@@ -89,25 +114,7 @@ void visit(GameObject* go, float alpha, bool blocks, const std::function<void(co
     alpha *= ownAlpha;
     blocks = blocks && ownBlocks;
     fn({go, alpha, blocks});
-    const auto& children = go->transform()->children();
-    if (children.empty()) return;
-    // A copy: a visitor may re-parent or create objects (or start a walk of its own).
-    WalkScratch& scratch = Scratch();
-    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
-    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
-    kids.clear();
-    for (Transform* t : children) kids.emplace_back(t->gameObject());
-    struct Deeper {
-        WalkScratch& s;
-        std::vector<Handle<GameObject>>& kids;
-        ~Deeper() {
-            --s.depth;
-            kids.clear();
-        }
-    } deeper{scratch, kids};
-    ++scratch.depth;
-    for (size_t i = 0; i < kids.size(); ++i)
-        if (GameObject* k = kids[i].get()) visit(k, alpha, blocks, fn);
+    eachChildOnce(go, [&](GameObject* k) { visit(k, alpha, blocks, fn); });
 }
 
 bool hits(const UI::Visit& v, glm::vec2 p) {
@@ -173,24 +180,7 @@ void UI::syncDown(GameObject* go, const UIRect& parent) {
     if (!go->activeInHierarchy() || go->IsPendingDestroy()) return;
     UIRect own;
     if (auto* rt = go->GetComponent<RectTransform>()) own = rt->syncSelfIn(&parent);
-    const auto& children = go->transform()->children();
-    if (children.empty()) return;
-    WalkScratch& scratch = Scratch();
-    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
-    std::vector<Handle<GameObject>>& kids = scratch.levels[scratch.depth];
-    kids.clear();
-    for (Transform* t : children) kids.emplace_back(t->gameObject());
-    struct Deeper {
-        WalkScratch& s;
-        std::vector<Handle<GameObject>>& kids;
-        ~Deeper() {
-            --s.depth;
-            kids.clear();
-        }
-    } deeper{scratch, kids};
-    ++scratch.depth;
-    for (size_t i = 0; i < kids.size(); ++i)
-        if (GameObject* k = kids[i].get()) syncDown(k, own);
+    eachChildOnce(go, [&](GameObject* k) { syncDown(k, own); });
 }
 
 void UI::syncTree(Canvas* root) {
