@@ -67,6 +67,19 @@ void AddFace(Mesh& m, std::initializer_list<vec3> pts, vec3 inside, vec4 color, 
     }
 }
 
+void AddSleeper(Mesh& m, vec3 pos, vec3 f, float d, vec4 color) {
+    mat4 frame(vec4(f.z, 0, -f.x, 0), vec4(0, 1, 0, 0), vec4(f, 0), vec4(pos, 1));
+    float shade = 0.85f + 0.3f * Hash(int(d * 10), 7, 3);
+    vec4 c = color * vec4(vec3(shade), 1);
+    auto P = [&](float x, float y, float z) { return vec3(frame * vec4(x, y, z, 1)); };
+    vec3 inside = P(0, 0.37f, 0);
+    AddFace(m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)}, inside, c);
+    AddFace(m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)}, inside,
+            c * 0.85f);
+    AddFace(m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)}, inside,
+            c * 0.85f);
+}
+
 void AddBox(Mesh& m, const mat4& t, vec3 lo, vec3 hi, vec4 color) {
     auto P = [&](float x, float y, float z) { return vec3(t * vec4(x, y, z, 1)); };
     vec3 c = P((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);

@@ -38,6 +38,9 @@ void AddBox(Mesh& m, const mat4& t, vec3 lo, vec3 hi, vec4 color);
 void AddBox(Mesh& m, vec3 lo, vec3 hi, vec4 color);
 // A primitive from engine::Meshes, coloured and moved into `m`.
 void AddShape(Mesh& m, const std::shared_ptr<Mesh>& shape, const mat4& t, vec4 color);
+// A sleeper across the line at `pos`, square to `forward`, `d` metres along it (its shade varies
+// with it): the top and the two long sides, since the ends and the bottom are not seen.
+void AddSleeper(Mesh& m, vec3 pos, vec3 forward, float d, vec4 color);
 // A gable roof over a w x l footprint centred on `base` (eaves at base.y), ridge along z.
 void AddRoof(Mesh& m, const mat4& t, vec3 base, float w, float l, float rise, vec4 color, vec4 gable);
 void AddHouse(Mesh& m, vec3 pos, float yaw, float w, float l, float h, vec4 wall, vec4 roof);

@@ -285,15 +285,7 @@ void buildTrack(const std::vector<PathPoint>& path, const std::shared_ptr<engine
             float t = (d - a.distance) / (b.distance - a.distance);
             vec3 pos = glm::mix(a.pos, b.pos, t);
             vec3 f = glm::normalize(glm::mix(a.forward, b.forward, t));
-            mat4 frame(vec4(f.z, 0, -f.x, 0), vec4(0, 1, 0, 0), vec4(f, 0), vec4(pos, 1));
-            float shade = 0.85f + 0.3f * Hash(int(d * 10), 7, 3);
-            // The top and the two long sides: the ends and the bottom are not seen from the line.
-            vec4 c = sleeper * vec4(vec3(shade), 1);
-            auto P = [&](float x, float y, float z) { return vec3(frame * vec4(x, y, z, 1)); };
-            vec3 inside = P(0, 0.37f, 0);
-            AddFace(*m, {P(-1.3f, 0.45f, -0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, -0.13f)}, inside, c);
-            AddFace(*m, {P(-1.3f, 0.30f, -0.13f), P(-1.3f, 0.45f, -0.13f), P(1.3f, 0.45f, -0.13f), P(1.3f, 0.30f, -0.13f)}, inside, c * 0.85f);
-            AddFace(*m, {P(-1.3f, 0.30f, 0.13f), P(-1.3f, 0.45f, 0.13f), P(1.3f, 0.45f, 0.13f), P(1.3f, 0.30f, 0.13f)}, inside, c * 0.85f);
+            AddSleeper(*m, pos, f, d, sleeper);
         }
         meshObject("Chunk", m, mat, root->transform());
     }

@@ -91,46 +91,48 @@ void FrameSignature::AddSceneSettings(const Light* sun) {
     }
 }
 
-bool FrameSignature::AddRenderer(const Renderer& r) {
+void FrameSignature::renderer(const Renderer& r) {
     value(&r);
     value(r.gameObject()->layer);
     value(r.sortingOrder);
     value(r.material.get());
     value(r.transform()->localToWorldMatrix());
-    if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
-        mesh(mr->mesh.get());
-        value(mr->lods.size());
-        for (const MeshRenderer::Lod& l : mr->lods) {
-            value(l.distance);
-            mesh(l.mesh.get());
-        }
-        return true;
+}
+
+void FrameSignature::AddRenderer(const MeshRenderer& r) {
+    renderer(r);
+    mesh(r.mesh.get());
+    value(r.lods.size());
+    for (const MeshRenderer::Lod& l : r.lods) {
+        value(l.distance);
+        mesh(l.mesh.get());
     }
-    if (const auto* ir = dynamic_cast<const InstancedMeshRenderer*>(&r)) {
-        mesh(ir->mesh.get());
-        value(ir->instances.get());
-        if (ir->instances) value(ir->instances->version());
-        value(ir->lods.size());
-        for (const MeshRenderer::Lod& l : ir->lods) {
-            value(l.distance);
-            mesh(l.mesh.get());
-        }
-        return true;
+}
+
+void FrameSignature::AddRenderer(const InstancedMeshRenderer& r) {
+    renderer(r);
+    mesh(r.mesh.get());
+    value(r.instances.get());
+    if (r.instances) value(r.instances->version());
+    value(r.lods.size());
+    for (const MeshRenderer::Lod& l : r.lods) {
+        value(l.distance);
+        mesh(l.mesh.get());
     }
-    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&r)) {
-        const Sprite& s = sr->sprite;
-        texture(s.texture.get());
-        value(s.x);
-        value(s.y);
-        value(s.w);
-        value(s.h);
-        value(s.pixelsPerUnit);
-        value(sr->color);
-        value(sr->flipX);
-        value(sr->flipY);
-        return true;
-    }
-    return false;
+}
+
+void FrameSignature::AddRenderer(const SpriteRenderer& r) {
+    renderer(r);
+    const Sprite& s = r.sprite;
+    texture(s.texture.get());
+    value(s.x);
+    value(s.y);
+    value(s.w);
+    value(s.h);
+    value(s.pixelsPerUnit);
+    value(r.color);
+    value(r.flipX);
+    value(r.flipY);
 }
 
 void FrameSignature::AddMaterial(const Material& m, std::uint64_t shaderVersion) {

@@ -15,6 +15,9 @@ class DrawList2D;
 class Light;
 class Material;
 class Renderer;
+class MeshRenderer;
+class InstancedMeshRenderer;
+class SpriteRenderer;
 class TextMesh;
 class Mesh;
 class Texture;
@@ -26,8 +29,10 @@ public:
     void AddOverlay(int id, const DrawList2D& list);
     // Fog, ambient light and the quality settings, and the sun (null: none).
     void AddSceneSettings(const Light* sun);
-    // False for a kind of renderer this does not know: such a frame is always drawn.
-    bool AddRenderer(const Renderer& renderer);
+    // The kinds of renderer a backend draws.
+    void AddRenderer(const MeshRenderer& renderer);
+    void AddRenderer(const InstancedMeshRenderer& renderer);
+    void AddRenderer(const SpriteRenderer& renderer);
     void AddMaterial(const Material& material, std::uint64_t shaderVersion);
     void AddText(const TextMesh& text, const Mesh* mesh, const Texture* atlas);
     void AddTime(double seconds);
@@ -38,6 +43,7 @@ private:
     void text(const std::string& s);
     void mesh(const Mesh* m);
     void texture(const Texture* t);
+    void renderer(const Renderer& r);
     template <class T>
     void value(const T& v) {
         bytes(&v, sizeof v);

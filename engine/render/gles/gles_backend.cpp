@@ -1183,18 +1183,17 @@ struct GlesBackend::Impl {
         return src ? src->version : 0;
     }
 
-    // False when the scene holds something the signature cannot vouch for.
-    const Material& materialOf(const Renderer& r) const {
-        if (r.material) return *r.material;
-        return dynamic_cast<const SpriteRenderer*>(&r) ? spriteMaterial : defaultMaterial;
+    const Material& materialOf(const Drawn& d) const {
+        if (d.renderer->material) return *d.renderer->material;
+        return d.kind == int(Kind::SpriteRenderer) ? spriteMaterial : defaultMaterial;
     }
 
+    // False when the frame is known to differ without summing it up.
     bool addScene() {
-        // While the clock runs under a shader that reads it (a sky's clouds), every frame differs:
-        // known without summing up the whole scene.
+        // While the clock runs under a shader that reads it (a sky's clouds), every frame differs.
         bool clock = false;
         for (const Drawn& d : renderers)
-            if (uniformsOf(materialOf(*d.renderer).shader)->time >= 0) {
+            if (uniformsOf(materialOf(d).shader)->time >= 0) {
                 clock = true;
                 break;
             }
@@ -1204,8 +1203,11 @@ struct GlesBackend::Impl {
         }
         signature.AddSceneSettings(sun);
         for (const Drawn& d : renderers) {
-            if (!signature.AddRenderer(*d.renderer)) return false;
-            const Material& mat = materialOf(*d.renderer);
+            if (d.kind == int(Kind::MeshRenderer)) signature.AddRenderer(*static_cast<const MeshRenderer*>(d.renderer));
+            else if (d.kind == int(Kind::InstancedMeshRenderer))
+                signature.AddRenderer(*static_cast<const InstancedMeshRenderer*>(d.renderer));
+            else signature.AddRenderer(*static_cast<const SpriteRenderer*>(d.renderer));
+            const Material& mat = materialOf(d);
             signature.AddMaterial(mat, shaderVersion(mat.shader));
         }
         for (const TextEntry& t : texts) signature.AddText(*t.text, t.geometry.mesh.get(), t.geometry.atlas.get());

@@ -30,8 +30,8 @@ public:
     void Prepare(const std::shared_ptr<Mesh>& mesh) override;
     // Fills `out` (reusing its storage); RGBA8 rows from the top.
     void ReadPixelsInto(std::vector<std::uint8_t>& out, int& width, int& height);
-    // For a window: a frame with no 3D content that would draw exactly what the last drawn frame
-    // did is not drawn, and lastFrameSkipped() says so, so the caller does not swap and the
+    // For a window: a frame that would draw exactly what the last drawn frame did (the same
+    // cameras, scene, clock where a shader reads it, and overlays) is not drawn, and lastFrameSkipped() says so, so the caller does not swap and the
     // display keeps the frame it has. The back buffer then holds nothing worth reading. Invalidate()
     // makes the next frame draw (the window was uncovered, restored or resized).
     void SkipUnchangedFrames(bool on);
