@@ -40,7 +40,12 @@ TrackPose Frame(const glm::vec3& position, const glm::vec3& forward) {
     p.position = position;
     p.forward = SafeNormal(forward, {0, 0, 1});
     const glm::vec3 worldUp(0, 1, 0);
-    p.up = SafeNormal(worldUp - p.forward * glm::dot(p.forward, worldUp), {0, 0, -1});
+    // A level heading (arcs, flat straights) leaves the vertical as it is: the sum below is then
+    // exactly (0, 1, 0), whose length is exactly 1.
+    if (p.forward.y == 0.0f && std::isfinite(p.forward.x) && std::isfinite(p.forward.z))
+        p.up = worldUp;
+    else
+        p.up = SafeNormal(worldUp - p.forward * glm::dot(p.forward, worldUp), {0, 0, -1});
     p.right = glm::cross(p.up, p.forward);
     p.rotation = glm::normalize(glm::quat_cast(glm::mat3(p.right, p.up, p.forward)));
     return p;
@@ -131,16 +136,30 @@ void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) c
     direction = startDirection;
 }
 
+const TrackPose& TrackSegment::frameFor(const glm::vec3& direction) const {
+    const float key[3] = {direction.x, direction.y, direction.z};
+    if (frame_.valid && std::memcmp(key, frame_.key, sizeof key) == 0) return frame_.frame;
+    std::memcpy(frame_.key, key, sizeof key);
+    frame_.frame = Frame(glm::vec3(0.0f), direction);
+    frame_.valid = true;
+    return frame_.frame;
+}
+
 TrackPose TrackSegment::PoseAt(float d) const {
     glm::vec3 position, direction;
     pointAt(d, position, direction);
-    return Frame(position, direction);
+    TrackPose p = frameFor(direction);
+    p.position = position;
+    return p;
 }
 
 glm::vec3 TrackSegment::ForwardAt(float d) const {
     glm::vec3 position, direction;
     pointAt(d, position, direction);
-    return SafeNormal(direction, {0, 0, 1});  // as PoseAt's forward
+    // As PoseAt's forward; the rest of the frame is made only by PoseAt.
+    const float key[3] = {direction.x, direction.y, direction.z};
+    if (frame_.valid && std::memcmp(key, frame_.key, sizeof key) == 0) return frame_.frame.forward;
+    return SafeNormal(direction, {0, 0, 1});
 }
 
 bool TrackSegment::IsOpen() const {

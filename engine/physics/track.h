@@ -67,6 +67,15 @@ private:
     };
     mutable ArcFrame arc_;  // not for use from several threads at once
     const ArcFrame& arcFrame() const;
+    // The frame of the last direction asked for (all of a pose but its position): a straight
+    // segment asks for the same one every time.
+    struct DirectionFrame {
+        float key[3] = {};  // the direction it was made from, bit for bit
+        bool valid = false;
+        TrackPose frame;
+    };
+    mutable DirectionFrame frame_;  // as arc_
+    const TrackPose& frameFor(const glm::vec3& direction) const;
     glm::vec3 curveTangent(float t) const;
 };
 

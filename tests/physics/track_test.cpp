@@ -72,6 +72,82 @@ TEST_F(TrackTest, ArcFieldsWrittenAfterAQueryTakeEffect) {
     }
 }
 
+bool SameBits(const TrackPose& a, const TrackPose& b) {
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.forward, &b.forward, sizeof a.forward) == 0 && std::memcmp(&a.up, &b.up, sizeof a.up) == 0 &&
+           std::memcmp(&a.right, &b.right, sizeof a.right) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+}
+
+// A segment keeps the frame of the last direction it was asked for; whatever was asked before
+// (other distances, the bare direction, an edit since), every pose is the one a segment never
+// asked anything gives.
+TEST_F(TrackTest, PosesDoNotDependOnWhatWasAskedBefore) {
+    struct Case {
+        const char* name;
+        TrackSegment* (*make)(TrackGraph&, const char*);
+        void (*edit)(TrackSegment&);
+    };
+    const Case cases[] = {
+        {"sloped straight", [](TrackGraph& g, const char* n) { return g.AddStraight(n, {0, 0, 0}, {0, 3, 40}); },
+         [](TrackSegment& s) { s.end = {5, -2, 30}; }},
+        {"level straight", [](TrackGraph& g, const char* n) { return g.AddStraight(n, {2, 1, 0}, {-30, 1, -4}); },
+         [](TrackSegment& s) { s.end = {-30, 1, 4}; }},
+        {"arc", [](TrackGraph& g, const char* n) { return g.AddArc(n, {0, 0, 0}, {0.3f, 0, 1}, 10, 90); },
+         [](TrackSegment& s) { s.radius = 14; }},
+        {"curve", [](TrackGraph& g, const char* n) { return g.AddCurve(n, {0, 0, 0}, {0, 0, 1}, {10, 2, 30}, {1, 0, 0}); },
+         [](TrackSegment& s) { s.end = {-6, 0, 20}; }},
+    };
+    TrackGraph* g = Track();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackSegment* used = c.make(*g, "Used");
+        const float len = used->length();
+        const float order[] = {0.5f, 0.5f, -0.2f, 0.1f, 1.3f, 0.1f, 0.9f, 0.0f, 1.0f, 0.5f};
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {  // an edit between queries
+                c.edit(*used);
+                used->Rebuild();
+            }
+            for (float f : order) {
+                const float d = f * len;
+                (void)used->ForwardAt(d * 0.7f);
+                const TrackPose got = used->PoseAt(d);
+                TrackSegment* fresh = c.make(*g, "Fresh");
+                if (round == 1) {
+                    c.edit(*fresh);
+                    fresh->Rebuild();
+                }
+                EXPECT_TRUE(SameBits(got, fresh->PoseAt(d))) << "round " << round << " at " << d;
+                const glm::vec3 fwd = used->ForwardAt(d);
+                EXPECT_EQ(std::memcmp(&fwd, &got.forward, sizeof fwd), 0) << d;
+                fresh->gameObject()->SetActive(false);
+            }
+        }
+    }
+}
+
+// On a level heading the frame keeps the world's vertical as up: exactly what removing the
+// heading's share from the vertical and normalising gives, for every heading an arc takes.
+TEST_F(TrackTest, LevelHeadingsKeepTheVerticalExactly) {
+    TrackGraph* g = Track();
+    std::vector<glm::vec3> starts = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {-0.0f, 0, -1}, {-1, 0, -0.0f}};
+    for (int i = 0; i < 64; ++i) starts.push_back({std::sin(i * 0.1f), 0, std::cos(i * 0.1f)});
+    for (const glm::vec3& dir : starts) {
+        TrackSegment* arc = g->AddArc("A", {0, 0, 0}, dir, 30, dir.x >= 0 ? 90.0f : -120.0f);
+        for (float d : {0.0f, 1.7f, 9.0f, 23.3f}) {
+            const TrackPose p = arc->PoseAt(d);
+            const glm::vec3 worldUp(0, 1, 0);
+            glm::vec3 up = worldUp - p.forward * glm::dot(p.forward, worldUp);
+            up = up / glm::length(up);
+            EXPECT_EQ(std::memcmp(&up, &p.up, sizeof up), 0) << dir.x << "," << dir.z << " at " << d;
+            const glm::vec3 right = glm::cross(up, p.forward);
+            EXPECT_EQ(std::memcmp(&right, &p.right, sizeof right), 0);
+        }
+        arc->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(TrackTest, SegmentsEndWhereTheirShapeSays) {
     TrackGraph* g = Track();
     struct Case {
