@@ -90,6 +90,16 @@ void Transform::refreshWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
+}
+
+const glm::mat4& Transform::inverseWorld() const {
+    const glm::mat4& m = localToWorldMatrix();
+    if (!inverseKnown_) {
+        inverseWorld_ = glm::inverse(m);
+        inverseKnown_ = true;
+    }
+    return inverseWorld_;
 }
 
 unsigned Transform::versionBelow(const Transform* ancestor) const {
@@ -103,7 +113,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const { return inverseWorld(); }
 
 void Transform::attach(Transform* parent, int index) {
     parent_ = parent;
@@ -215,7 +225,7 @@ glm::vec3 Transform::eulerAngles() const { return QuaternionToEuler(rotation());
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::localPositionFor(const glm::vec3& p) const {
-    return parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)) : p;
+    return parent_ ? glm::vec3(parent_->inverseWorld() * glm::vec4(p, 1.0f)) : p;
 }
 
 glm::quat Transform::localRotationFor(const glm::quat& q) const {

@@ -100,12 +100,15 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseKnown_ = false;  // inverseWorld_ is the inverse of the world matrix as it is
+    mutable glm::mat4 inverseWorld_{1.0f};
     bool watched_ = false;
     unsigned localVersion_ = 0;
 
     void markDirty();
     void invalidateWorld();
     void refreshWorld() const;
+    const glm::mat4& inverseWorld() const;  // worldToLocalMatrix(), worked out once per world matrix
     // Local values that put this transform at a world position or rotation under its parent.
     glm::vec3 localPositionFor(const glm::vec3& worldPosition) const;
     glm::quat localRotationFor(const glm::quat& worldRotation) const;

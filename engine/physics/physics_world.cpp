@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -767,7 +768,28 @@ void PhysicsWorld::collideOnly(float dt) {
     info.m_timeStep = dt;
     info.m_stepCount = 0;
     info.m_debugDraw = world_->getDebugDrawer();
-    world_->performDiscreteCollisionDetection();
+    // Bullet's collision detection, with its box update visiting only the objects that can be
+    // awake instead of every object in the world. Placed scenery sleeps from the moment it is
+    // made (nothing wakes a static object), so the awake ones are the bodies and the objects of
+    // colliders on bodies, which a sync never lets go to sleep. They are boxed in the world's
+    // own order, as Bullet's loop would: the order decides the order of the pairs found.
+    awakeObjects_.clear();
+    for (auto& bs : bodies_)
+        if (bs->inWorld && bs->body && bs->body->isActive()) awakeObjects_.push_back(bs->body.get());
+    for (ColliderState* cs : awake_)
+        if (cs->body && cs->object && cs->objectInWorld && cs->object->isActive()) awakeObjects_.push_back(cs->object.get());
+    std::sort(awakeObjects_.begin(), awakeObjects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+#ifndef NDEBUG
+    // Exactly the objects Bullet's own loop would box.
+    int active = 0;
+    for (int i = 0; i < world_->getNumCollisionObjects(); ++i) active += world_->getCollisionObjectArray()[i]->isActive();
+    assert(active == int(awakeObjects_.size()));
+#endif
+    for (btCollisionObject* o : awakeObjects_) world_->updateSingleAabb(o);
+    world_->computeOverlappingPairs();
+    dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), info, dispatcher_.get());
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) const {

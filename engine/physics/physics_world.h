@@ -150,6 +150,7 @@ private:
     std::map<PairKey, Pair> pairs_;  // touching in the last step, in a fixed order
     std::vector<RailTrain*> trains_;
     std::vector<Handle<RailTrain>> trainScratch_;  // the trains of the step in progress
+    std::vector<btCollisionObject*> awakeObjects_;  // collideOnly: the objects it boxes
     bool trainsBusy_ = false;
     // Shapes replaced since the last sync: a compound may point at them until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;

@@ -39,9 +39,24 @@ UIRect RectTransform::rectIn(const UIRect& parent) const {
     return rectOfSize(parent.size() * (anchorMax - anchorMin) + sizeDelta);
 }
 
+namespace {
+unsigned g_walk = 0;       // the current SyncWalk's number
+int g_walkDepth = 0;       // SyncWalks alive
+}  // namespace
+
 UIRect RectTransform::rect() const {
-    if (Canvas* c = rootCanvasOn(gameObject())) return rectOfSize(c->size());
-    return rectIn(parentRect());
+    // In a walk, nothing a rectangle comes from (sizes, anchors, pivots, the screen) changes
+    // once it and its ancestors are synced: worked out once, for it and for every child below.
+    const bool inWalk = g_walkDepth > 0 && walkSynced_ == g_walk;
+    if (inWalk && walkRectOf_ == g_walk) return walkRect_;
+    UIRect r;
+    if (Canvas* c = rootCanvasOn(gameObject())) r = rectOfSize(c->size());
+    else r = rectIn(parentRect());
+    if (inWalk) {
+        walkRect_ = r;
+        walkRectOf_ = g_walk;
+    }
+    return r;
 }
 
 glm::vec2 RectTransform::anchorReference(const UIRect& parent) const {
@@ -84,11 +99,6 @@ UIRect RectTransform::syncSelfIn(const UIRect* parent) const {
     }
     return rectIn(within);
 }
-
-namespace {
-unsigned g_walk = 0;       // the current SyncWalk's number
-int g_walkDepth = 0;       // SyncWalks alive
-}  // namespace
 
 RectTransform::SyncWalk::SyncWalk() {
     if (g_walkDepth++ == 0 && ++g_walk == 0) g_walk = 1;

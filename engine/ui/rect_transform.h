@@ -87,6 +87,8 @@ private:
 
     mutable bool synced_ = false;
     mutable unsigned walkSynced_ = 0;  // the SyncWalk that last synced it
+    mutable unsigned walkRectOf_ = 0;  // the SyncWalk walkRect_ was worked out in
+    mutable UIRect walkRect_;
     mutable glm::vec2 lastAnchored_{0.0f}, lastLocal_{0.0f}, lastReference_{0.0f};
 };
 

@@ -1,6 +1,8 @@
 // Transform: parenting, Euler angles, LookAt and point conversions.
 #include <glm/gtc/epsilon.hpp>
 
+#include <cstring>
+
 #include "tests/core/core_test_support.h"
 
 namespace engine::test {
@@ -160,6 +162,47 @@ TEST_F(Transforms, CachedWorldPlacementAndVersionsFollowEveryChange) {
     EXPECT_NE(leaf->versionBelow(root), leafBelowMid);
     mid->SetLocalRotation(glm::quat(1, 0, 0, 0));  // no longer its parent
     EXPECT_TRUE(Near(leaf->position(), {5, 0, -1}));
+}
+
+
+// World placements under a parent go through the parent's inverse world matrix, kept between
+// uses; after any change above, it is exactly the inverse of the matrix as it now is.
+TEST_F(Transforms, PlacementsUnderAParentFollowEveryChangeAbove) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform* grand, Transform* parent, Transform* other);
+    };
+    const Case cases[] = {
+        {"parent moved", [](Transform*, Transform* p, Transform*) { p->SetPosition({3, -1, 7}); }},
+        {"parent turned", [](Transform*, Transform* p, Transform*) { p->SetLocalRotation(QuaternionEuler({10, 70, 0})); }},
+        {"parent scaled", [](Transform*, Transform* p, Transform*) { p->SetLocalScale({1, 3, 0.5f}); }},
+        {"grandparent moved", [](Transform* g, Transform*, Transform*) { g->SetPositionAndRotation({0, 4, 0}, QuaternionEuler({0, 0, 30})); }},
+        {"parent re-parented", [](Transform*, Transform* p, Transform* o) { p->SetParent(o, false); }},
+        {"parent let go", [](Transform*, Transform* p, Transform*) { p->SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* grand = make("grand");
+        grand->SetPosition({1, 2, 3});
+        Transform* other = make("other");
+        other->SetPositionAndRotation({-5, 0, 2}, QuaternionEuler({0, 45, 0}));
+        other->SetLocalScale({2, 2, 2});
+        Transform* parent = make("parent", grand);
+        parent->SetLocalPosition({0, 0, 10});
+        Transform* child = make("child", parent);
+        child->SetPosition({1, 1, 1});  // the parent's inverse is now known
+        (void)parent->InverseTransformPoint({0, 0, 0});
+        c.change(grand, parent, other);
+        const glm::vec3 p{4, -2, 9};
+        child->SetPosition(p);
+        const glm::mat4 fresh = glm::inverse(parent->localToWorldMatrix());
+        const glm::vec3 want = glm::vec3(fresh * glm::vec4(p, 1.0f));
+        const glm::vec3 got = child->localPosition();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << ::testing::PrintToString(got) << " vs " << ::testing::PrintToString(want);
+        EXPECT_TRUE(Near(child->position(), p, 1e-3f));
+        const glm::vec3 back = parent->InverseTransformPoint(p);
+        EXPECT_EQ(std::memcmp(&back, &want, sizeof back), 0);
+    }
 }
 
 }  // namespace

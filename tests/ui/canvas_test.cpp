@@ -120,6 +120,37 @@ TEST_F(CanvasTest, HitTestsSeeFieldsWrittenSinceTheLastLayout) {
     }
 }
 
+// Sizes, anchors and pivots written between two hit tests (no layout pass between) count at the
+// second: a rectangle worked out in one test is not kept for the next.
+TEST_F(CanvasTest, HitTestsSeeSizesWrittenSinceTheLastOne) {
+    struct Case {
+        const char* name;
+        void (*edit)(RectTransform& panel, RectTransform& child);
+        glm::vec2 newlyHit;  // outside the child before the edit, inside after
+    };
+    const Case cases[] = {
+        {"panel widened", [](RectTransform& p, RectTransform&) { p.sizeDelta = {400, 200}; }, {640 + 150, 400}},
+        {"child's own size", [](RectTransform&, RectTransform& c) { c.sizeDelta = {0, 100}; }, {640, 400 + 130}},
+        {"panel's pivot", [](RectTransform& p, RectTransform&) { p.pivot = {0, 0.5f}; }, {640 + 150, 400}},
+        {"child's anchors", [](RectTransform&, RectTransform& c) { c.anchorMax = {1.5f, 1}; }, {640 + 150, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = MakeCanvas("Root");
+        GameObject* panel = MakeRect("Panel", root, {0, 0}, {200, 200});
+        Image* child = MakeImage("Child", panel, {0, 0}, {0, 0});
+        child->GetComponent<RectTransform>()->Stretch();
+        Frames();
+        ASSERT_EQ(UI::Raycast({640 + 90, 400}), child->gameObject());
+        ASSERT_EQ(UI::Raycast(c.newlyHit), nullptr);
+        c.edit(*panel->GetComponent<RectTransform>(), *child->GetComponent<RectTransform>());
+        EXPECT_EQ(UI::Raycast(c.newlyHit), child->gameObject());
+        EXPECT_EQ(UI::RaycastAll(c.newlyHit).size(), 1u);
+        Destroy(root);
+        Frames();
+    }
+}
+
 TEST_F(CanvasTest, InactiveSubtreesAreNeitherDrawnNorHit) {
     GameObject* root = MakeCanvas("Root");
     GameObject* panel = MakeRect("Panel", root, {0, 0}, {400, 400});
