@@ -1,5 +1,7 @@
 #include "engine/physics/broadphase.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 
 void MovedBoxBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -25,15 +27,20 @@ void MovedBoxBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb
 
 void MovedBoxBroadphase::pairsWith(const btDbvt& tree, const btDbvtNode* leaf) {
     if (!tree.m_root || !leaf) return;
-    stack_.clear();
-    stack_.push_back(tree.m_root);
-    while (!stack_.empty()) {
-        const btDbvtNode* n = stack_.back();
-        stack_.pop_back();
-        if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+    // A walk never holds more than the tree's height plus one nodes, and no tree is higher
+    // than it has leaves.
+    const size_t room = size_t(tree.m_leaves) + 2;
+    if (stack_.size() < room) stack_.resize(std::max<size_t>(room, 64));
+    const btDbvtNode** stack = stack_.data();
+    const btDbvtVolume& box = leaf->volume;
+    size_t depth = 0;
+    stack[depth++] = tree.m_root;
+    while (depth) {
+        const btDbvtNode* n = stack[--depth];
+        if (n == leaf || !Intersect(n->volume, box)) continue;
         if (n->isinternal()) {
-            stack_.push_back(n->childs[0]);
-            stack_.push_back(n->childs[1]);
+            stack[depth++] = n->childs[0];
+            stack[depth++] = n->childs[1];
             continue;
         }
         m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), static_cast<btDbvtProxy*>(leaf->data));
