@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
@@ -828,12 +829,37 @@ void Recipients(const Collider* c, GameObject* out[2]) {
     if (const Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != out[0]) out[1] = rb->gameObject();
 }
 
+// The behaviours of a delivery in progress, one list per depth (a handler may step the world
+// again), kept between deliveries so that a delivery allocates nothing once warm. A deque: a
+// deeper list added never moves the ones in use.
+struct DeliveryScratch {
+    std::deque<std::vector<Handle<MonoBehaviour>>> levels;
+    size_t depth = 0;
+};
+
+DeliveryScratch& Deliveries() {
+    static DeliveryScratch s;
+    return s;
+}
+
 template <class Fn>
 void DeliverTo(GameObject* go, Fn&& fn) {
     if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
     // Behaviours receive these even while disabled, as in the engine the logic was written for.
-    std::vector<Handle<MonoBehaviour>> targets;
-    for (MonoBehaviour* mb : go->GetComponents<MonoBehaviour>()) targets.emplace_back(mb);
+    DeliveryScratch& scratch = Deliveries();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<Handle<MonoBehaviour>>& targets = scratch.levels[scratch.depth];
+    targets.clear();
+    go->ForEachComponent<MonoBehaviour>([&](MonoBehaviour* mb) { targets.emplace_back(mb); });
+    struct Deeper {
+        DeliveryScratch& s;
+        std::vector<Handle<MonoBehaviour>>& targets;
+        ~Deeper() {
+            --s.depth;
+            targets.clear();
+        }
+    } deeper{scratch, targets};
+    ++scratch.depth;
     for (auto& h : targets) {
         MonoBehaviour* mb = h.get();
         if (!mb || mb->IsPendingDestroy() || !go->activeInHierarchy()) continue;

@@ -162,6 +162,23 @@ TEST_F(ContactTest, ChangingTheSceneInsideACallbackIsSafe) {
     }
 }
 
+// A step made inside a delivery delivers its own events; the behaviours after the one that
+// stepped still hear the event in progress.
+TEST_F(ContactTest, AStepInsideADeliveryLeavesTheRestOfItWhole) {
+    GameObject* zone = Box("Zone", {0, 5, 0}, {4, 1, 4}, true);
+    zone->AddComponent<Recorder>();
+    GameObject* ball = Sphere("Ball", {0, 8, 0}, 0.25f);
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<Meddler>()->onTrigger = [](Meddler&, Collider*) { Physics::Simulate(0.02f); };
+    ball->AddComponent<Recorder>();
+    Run(1.5);
+    const auto events = TakeEvents();
+    EXPECT_EQ(CountEvents(events, "Ball.TriggerEnter:Zone"), 1);
+    EXPECT_EQ(CountEvents(events, "Zone.TriggerEnter:Ball"), 1);
+    EXPECT_EQ(CountEvents(events, "Ball.TriggerExit:Zone"), 1);
+    EXPECT_GT(CountEvents(events, "Ball.TriggerStay:Zone"), 0);
+}
+
 TEST_F(ContactTest, ReenabledTriggerReportsANewEnter) {
     Drop d = DropThroughTrigger();
     d.rb->useGravity = false;
