@@ -90,7 +90,7 @@ void Transform::refreshWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
-    inverseKnown_ = false;
+    inverseKnown_ = inverseRotationKnown_ = false;
 }
 
 const glm::mat4& Transform::inverseWorld() const {
@@ -100,6 +100,15 @@ const glm::mat4& Transform::inverseWorld() const {
         inverseKnown_ = true;
     }
     return inverseWorld_;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+    if (worldDirty_) refreshWorld();
+    if (!inverseRotationKnown_) {
+        inverseRotation_ = glm::inverse(worldRotation_);
+        inverseRotationKnown_ = true;
+    }
+    return inverseRotation_;
 }
 
 unsigned Transform::versionBelow(const Transform* ancestor) const {
@@ -229,7 +238,7 @@ glm::vec3 Transform::localPositionFor(const glm::vec3& p) const {
 }
 
 glm::quat Transform::localRotationFor(const glm::quat& q) const {
-    return glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    return glm::normalize(parent_ ? parent_->inverseRotation() * q : q);
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

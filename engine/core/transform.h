@@ -101,7 +101,9 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     mutable bool inverseKnown_ = false;  // inverseWorld_ is the inverse of the world matrix as it is
+    mutable bool inverseRotationKnown_ = false;  // and inverseRotation_ of the world rotation
     mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool watched_ = false;
     unsigned localVersion_ = 0;
 
@@ -109,6 +111,7 @@ private:
     void invalidateWorld();
     void refreshWorld() const;
     const glm::mat4& inverseWorld() const;  // worldToLocalMatrix(), worked out once per world matrix
+    const glm::quat& inverseRotation() const;  // the same for the world rotation
     // Local values that put this transform at a world position or rotation under its parent.
     glm::vec3 localPositionFor(const glm::vec3& worldPosition) const;
     glm::quat localRotationFor(const glm::quat& worldRotation) const;

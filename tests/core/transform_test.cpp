@@ -165,8 +165,8 @@ TEST_F(Transforms, CachedWorldPlacementAndVersionsFollowEveryChange) {
 }
 
 
-// World placements under a parent go through the parent's inverse world matrix, kept between
-// uses; after any change above, it is exactly the inverse of the matrix as it now is.
+// World placements under a parent go through the parent's inverse world matrix and rotation,
+// kept between uses; after any change above, they are exactly the inverses as they now are.
 TEST_F(Transforms, PlacementsUnderAParentFollowEveryChangeAbove) {
     struct Case {
         const char* name;
@@ -190,7 +190,7 @@ TEST_F(Transforms, PlacementsUnderAParentFollowEveryChangeAbove) {
         Transform* parent = make("parent", grand);
         parent->SetLocalPosition({0, 0, 10});
         Transform* child = make("child", parent);
-        child->SetPosition({1, 1, 1});  // the parent's inverse is now known
+        child->SetPositionAndRotation({1, 1, 1}, QuaternionEuler({0, 10, 0}));  // the parent's inverses are now known
         (void)parent->InverseTransformPoint({0, 0, 0});
         c.change(grand, parent, other);
         const glm::vec3 p{4, -2, 9};
@@ -202,6 +202,11 @@ TEST_F(Transforms, PlacementsUnderAParentFollowEveryChangeAbove) {
         EXPECT_TRUE(Near(child->position(), p, 1e-3f));
         const glm::vec3 back = parent->InverseTransformPoint(p);
         EXPECT_EQ(std::memcmp(&back, &want, sizeof back), 0);
+        const glm::quat q = QuaternionEuler({20, -35, 5});
+        child->SetRotation(q);
+        const glm::quat wantRot = glm::normalize(glm::inverse(parent->rotation()) * q);
+        const glm::quat gotRot = child->localRotation();
+        EXPECT_EQ(std::memcmp(&gotRot, &wantRot, sizeof gotRot), 0);
     }
 }
 
