@@ -62,6 +62,12 @@ Side SideOf(const btCollisionObject* o) {
     return s;
 }
 
+const BodyState* BodyOf(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return nullptr;
+    return tag->collider ? tag->collider->body : tag->body;
+}
+
 bool Reports(const BodyState* b) { return b && b->mode != BodyMode::Kinematic; }
 
 // Pair filter at the broadphase: only the rules that never change while both objects exist.
@@ -304,10 +310,12 @@ bool PhysicsWorld::StructurallyAllowed(const btCollisionObject* a, const btColli
     if (a->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
         b->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
         return false;
-    const Side sa = SideOf(a), sb = SideOf(b);
-    if (!sa.body && !sb.body) return false;
-    if (sa.body && sa.body == sb.body) return false;
-    if (sa.body && sb.body && sa.body->assembly && sa.body->assembly == sb.body->assembly) return false;
+    // Only the bodies matter here (SideOf's body, without the layers it also gathers).
+    const BodyState* ba = BodyOf(a);
+    const BodyState* bb = BodyOf(b);
+    if (!ba && !bb) return false;
+    if (ba && ba == bb) return false;
+    if (ba && bb && ba->assembly && ba->assembly == bb->assembly) return false;
     return true;
 }
 
