@@ -1,6 +1,8 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -21,10 +23,35 @@ EventSystemState& eventSystemState() {
     return s;
 }
 
+// Whether a component's class takes I depends on its class alone: asked of the language once
+// per class and interface (a small table keyed by the class's type record), the cast itself is
+// made only for the components that take it.
+template <class I>
+I* handlerOf(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool takes = false;
+    };
+    static Entry table[64];
+    const std::type_info* type = &typeid(*c);
+    const size_t start = (reinterpret_cast<std::uintptr_t>(type) >> 4) & 63;
+    for (size_t k = 0; k < 64; ++k) {
+        Entry& e = table[(start + k) & 63];
+        if (e.type == type) return e.takes ? dynamic_cast<I*>(c) : nullptr;
+        if (!e.type) {
+            I* cast = dynamic_cast<I*>(c);
+            e.type = type;
+            e.takes = cast != nullptr;
+            return cast;
+        }
+    }
+    return dynamic_cast<I*>(c);  // the table is full: ask every time
+}
+
 template <class I>
 bool takes(GameObject* go) {
     for (auto& c : go->components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (handlerOf<I>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -42,13 +69,13 @@ bool execute(GameObject* go, F&& fn) {
     if (!go || !go->IsAlive()) return false;
     std::vector<Handle<Component>> receivers;
     for (auto& c : go->components())
-        if (dynamic_cast<I*>(c.get())) receivers.emplace_back(c.get());
+        if (handlerOf<I>(c.get())) receivers.emplace_back(c.get());
     bool any = false;
     for (auto& h : receivers) {
         Component* c = h.get();
         // A handler may switch off or destroy what comes after it.
         if (!c || !c->isActiveAndEnabled()) continue;
-        fn(*dynamic_cast<I*>(c));
+        fn(*handlerOf<I>(c));
         any = true;
     }
     return any;
