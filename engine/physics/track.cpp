@@ -89,11 +89,20 @@ const TrackSegment::ArcFrame& TrackSegment::arcFrame() const {
     return arc_;
 }
 
+const glm::vec3& TrackSegment::straightDirection() const {
+    const float key[9] = {start.x, start.y, start.z, end.x, end.y, end.z, startDirection.x, startDirection.y, startDirection.z};
+    if (straight_.valid && std::memcmp(key, straight_.key, sizeof key) == 0) return straight_.direction;
+    std::memcpy(straight_.key, key, sizeof key);
+    straight_.direction = SafeNormal(end - start, SafeNormal(startDirection, {0, 0, 1}));
+    straight_.valid = true;
+    return straight_.direction;
+}
+
 // The point at distance d and the direction of travel there, before they are made a frame.
 void TrackSegment::pointAt(float d, glm::vec3& position, glm::vec3& direction) const {
     switch (shape) {
         case TrackShape::Straight: {
-            const glm::vec3 dir = SafeNormal(end - start, SafeNormal(startDirection, {0, 0, 1}));
+            const glm::vec3 dir = straightDirection();
             position = start + dir * d;
             direction = dir;
             return;

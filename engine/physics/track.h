@@ -67,6 +67,14 @@ private:
     };
     mutable ArcFrame arc_;  // not for use from several threads at once
     const ArcFrame& arcFrame() const;
+    // A straight's direction, worked out again only when a field it comes from has changed.
+    struct StraightFrame {
+        float key[9] = {};  // start, end, startDirection it was made from
+        bool valid = false;
+        glm::vec3 direction{0.0f};
+    };
+    mutable StraightFrame straight_;  // as arc_
+    const glm::vec3& straightDirection() const;
     // The frame of the last direction asked for (all of a pose but its position): a straight
     // segment asks for the same one every time.
     struct DirectionFrame {

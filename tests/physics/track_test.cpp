@@ -40,6 +40,21 @@ TEST_F(TrackTest, ForwardAtIsThePosesForwardExactly) {
     }
 }
 
+// A segment given another's fields before it is ever asked anything: what a segment that keeps
+// nothing between queries would answer.
+TrackSegment* Unasked(TrackGraph& g, const TrackSegment& like) {
+    TrackSegment* s = GameObject::Create("Fresh", g.transform())->AddComponent<TrackSegment>();
+    s->shape = like.shape;
+    s->start = like.start;
+    s->startDirection = like.startDirection;
+    s->end = like.end;
+    s->endDirection = like.endDirection;
+    s->radius = like.radius;
+    s->angle = like.angle;
+    s->Rebuild();
+    return s;
+}
+
 // An arc keeps its start heading and centre between queries; a field written since must show at
 // the next one, exactly as on an arc made with that field.
 TEST_F(TrackTest, ArcFieldsWrittenAfterAQueryTakeEffect) {
@@ -58,12 +73,10 @@ TEST_F(TrackTest, ArcFieldsWrittenAfterAQueryTakeEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrackSegment* used = g->AddArc("Used", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
-        TrackSegment* fresh = g->AddArc("Fresh", {0, 0, 0}, {0.0f, 0, -1}, 20, 60);
         (void)used->PoseAt(5);
         c.edit(*used);
-        c.edit(*fresh);
         used->Rebuild();
-        fresh->Rebuild();
+        TrackSegment* fresh = Unasked(*g, *used);
         for (float d : {0.0f, 3.0f, 11.5f, 40.0f}) {
             const TrackPose a = used->PoseAt(d), b = fresh->PoseAt(d);
             EXPECT_EQ(std::memcmp(&a.position, &b.position, sizeof a.position), 0) << d;
@@ -93,6 +106,10 @@ TEST_F(TrackTest, PosesDoNotDependOnWhatWasAskedBefore) {
          [](TrackSegment& s) { s.end = {5, -2, 30}; }},
         {"level straight", [](TrackGraph& g, const char* n) { return g.AddStraight(n, {2, 1, 0}, {-30, 1, -4}); },
          [](TrackSegment& s) { s.end = {-30, 1, 4}; }},
+        {"straight, start moved", [](TrackGraph& g, const char* n) { return g.AddStraight(n, {2, 1, 0}, {-30, 1, -4}); },
+         [](TrackSegment& s) { s.start = {0, 0, 3}; }},
+        {"zero-length straight, turned", [](TrackGraph& g, const char* n) { return g.AddStraight(n, {1, 0, 1}, {1, 0, 1}); },
+         [](TrackSegment& s) { s.startDirection = {1, 0, 0}; }},
         {"arc", [](TrackGraph& g, const char* n) { return g.AddArc(n, {0, 0, 0}, {0.3f, 0, 1}, 10, 90); },
          [](TrackSegment& s) { s.radius = 14; }},
         {"curve", [](TrackGraph& g, const char* n) { return g.AddCurve(n, {0, 0, 0}, {0, 0, 1}, {10, 2, 30}, {1, 0, 0}); },
@@ -113,11 +130,7 @@ TEST_F(TrackTest, PosesDoNotDependOnWhatWasAskedBefore) {
                 const float d = f * len;
                 (void)used->ForwardAt(d * 0.7f);
                 const TrackPose got = used->PoseAt(d);
-                TrackSegment* fresh = c.make(*g, "Fresh");
-                if (round == 1) {
-                    c.edit(*fresh);
-                    fresh->Rebuild();
-                }
+                TrackSegment* fresh = Unasked(*g, *used);
                 EXPECT_TRUE(SameBits(got, fresh->PoseAt(d))) << "round " << round << " at " << d;
                 const glm::vec3 fwd = used->ForwardAt(d);
                 EXPECT_EQ(std::memcmp(&fwd, &got.forward, sizeof fwd), 0) << d;
