@@ -95,6 +95,7 @@ struct DrawItem {
     int sortingOrder;
     bool blend, depthWrite, cull, mirrored, alphaTexture;
     GLuint instanceVao = 0;  // with `instances` copies: drawn instanced through this array
+    GLuint instanceBuffer = 0;  // reading the copies from this buffer
     GLsizei instances = 0;
 };
 
@@ -456,6 +457,7 @@ struct GlesBackend::Impl {
             if (!g.vao || frame - g.wantedFrame < kDropUnwantedAfterFrames) continue;
             const std::shared_ptr<const Mesh> m = g.owner.lock();
             if (!m || !m->remakeable() || m->keepCpuCopy || !m->cpuDataReleased()) continue;
+            instanced.MeshFreed(g.vbo);
             freeMesh(g);
             g.version = 0;
             g.usable = false;
@@ -511,6 +513,7 @@ struct GlesBackend::Impl {
         instanced.Sweep();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
+                instanced.MeshFreed(it->second.vbo);
                 freeMesh(it->second);
                 it = meshes.erase(it);
             } else {
@@ -750,6 +753,7 @@ struct GlesBackend::Impl {
         if (items.size() == before) return;
         items.back().program = program;
         items.back().instanceVao = d->vao;
+        items.back().instanceBuffer = d->copies;
         items.back().instances = d->count;
     }
 
@@ -912,7 +916,7 @@ struct GlesBackend::Impl {
         setFrontClockwise(!it.mirrored);
         GLsizei triangles = it.mesh->indexCount / 3;
         if (it.instances) {
-            glBindVertexArray(it.instanceVao);
+            instanced.Bind(it.instanceVao, it.instanceBuffer);
             glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr, it.instances);
             triangles *= it.instances;
         } else {
@@ -1324,6 +1328,7 @@ struct GlesBackend::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         for (Camera* cam : cameras) drawCamera(*cam, sw, sh);
+        stats.copyArrays = int(instanced.vertexArrays());
         if (scaled) {
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
