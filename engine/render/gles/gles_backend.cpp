@@ -16,6 +16,7 @@
 #include "engine/render/instanced_mesh.h"
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
+#include "engine/render/gles/flush_pacing.h"
 #include "engine/render/gles/frame_signature.h"
 #include "engine/render/gles/gl_program.h"
 #include "engine/render/gles/instanced_draw.h"
@@ -43,6 +44,9 @@ constexpr std::uint64_t kDropCheckEveryFrames = 60;
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
 constexpr GLsizei kSoftwareFlushTriangles = 6000;
+// Flushed pieces the software rasterizer may still be drawing before the next flush waits: bounds
+// its binned scenes (~2 MB each for a level) without starving its threads.
+constexpr std::size_t kSoftwareScenesAhead = 3;
 constexpr size_t kKeptScratchBytes = size_t(1) << 21;
 
 struct LocalBounds {
@@ -211,6 +215,7 @@ struct GlesBackend::Impl {
     FrameStats stats;
     bool softwareRasterizer = false;
     GLsizei trianglesSinceFlush = 0;
+    gles::FlushPacer pacer{kSoftwareScenesAhead};
 
     explicit Impl(Target t) : target(t) {
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -928,7 +933,7 @@ struct GlesBackend::Impl {
         if (softwareRasterizer) {
             trianglesSinceFlush += triangles;
             if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
-                glFlush();
+                pacer.Flush();
                 trianglesSinceFlush = 0;
             }
         }
