@@ -98,6 +98,7 @@ struct DrawItem {
     int queue;
     int sortingOrder;
     bool blend, depthWrite, cull, mirrored, alphaTexture;
+    bool unlit = false;  // an Unlit surface drawn by the lit programs
     GLuint instanceVao = 0;  // with `instances` copies: drawn instanced through this array
     GLuint instanceBuffer = 0;  // reading the copies from this buffer
     GLsizei instances = 0;
@@ -147,7 +148,7 @@ struct GlesBackend::Impl {
     Target target;
     std::unique_ptr<EglContext> ownContext;  // offscreen backends made by CreateOffscreen
 
-    Program standard, unlit, ui, error;
+    Program standard, ui, error;
     struct BuiltinSource {
         Program* program;
         const char* vertex;
@@ -158,7 +159,7 @@ struct GlesBackend::Impl {
     std::array<BuiltinSource, 7> builtins{};
     // Standard and Unlit for surfaces drawn with the white texture: the same colours without a
     // texture fetch per fragment, the dearest part of their shader on a software rasterizer.
-    Program plainStandard, plainUnlit;
+    Program plainStandard;
     std::unordered_map<std::string, CustomProgram> custom;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -227,11 +228,9 @@ struct GlesBackend::Impl {
         // scenes use only some of them.
         builtins = {{
             {&standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard"},
-            {&unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit"},
             {&ui, shaders::kMeshVertex, shaders::kUiFragment, "UI"},
             {&error, shaders::kMeshVertex, shaders::kErrorFragment, "error"},
             {&plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture"},
-            {&plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture"},
             {&skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy"},
         }};
 
@@ -277,9 +276,7 @@ struct GlesBackend::Impl {
         if (blitVbo) glDeleteBuffers(1, &blitVbo);
         skyBlit.Release();
         standard.Release();
-        unlit.Release();
         plainStandard.Release();
-        plainUnlit.Release();
         ui.Release();
         error.Release();
         custom.clear();
@@ -316,7 +313,8 @@ struct GlesBackend::Impl {
     // for surfaces without a texture; each form is built only once something is drawn with it.
     Program* programFor(const std::string& name, bool textured) {
         if (name == "Standard") return builtinForm(standard, plainStandard, textured);
-        if (name == "Unlit") return builtinForm(unlit, plainUnlit, textured);
+        // Unlit surfaces are drawn by the same programs, told apart by u_unlit.
+        if (name == "Unlit") return builtinForm(standard, plainStandard, textured);
         if (name == "UI") return &use(ui);
         auto it = custom.find(name);
         const Graphics::ShaderSource* src = Graphics::FindShader(name);
@@ -349,7 +347,7 @@ struct GlesBackend::Impl {
     // of a built-in read the same ones, so one already built answers for the other.
     Program* uniformsOf(const std::string& name) {
         if (name == "Standard") return standard.valid() ? &standard : builtinForm(standard, plainStandard, false);
-        if (name == "Unlit") return unlit.valid() ? &unlit : builtinForm(unlit, plainUnlit, false);
+        if (name == "Unlit") return uniformsOf("Standard");
         return programFor(name, true);
     }
 
@@ -693,6 +691,7 @@ struct GlesBackend::Impl {
         // ... and is drawn once the opaque surfaces are in, only where none of them stands.
         if (!it.blend && it.queue <= int(RenderQueue::Background)) it.queue = kSkyQueue;
         it.cull = !doubleSided;
+        it.unlit = mat.shader == "Unlit";
         it.mirrored = glm::determinant(glm::mat3(model)) < 0;
         it.alphaTexture = alphaTexture;
         items.push_back(it);
@@ -914,6 +913,7 @@ struct GlesBackend::Impl {
         if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
         if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
         if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
+        if (p.unlit >= 0) glUniform1i(p.unlit, it.unlit ? 1 : 0);
         if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
         setBlend(it.blend);
         setDepthWrite(it.depthWrite);
