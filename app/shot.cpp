@@ -196,13 +196,14 @@ int RunShot(const RunOptions& options, const std::vector<std::string>& args) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
     gles->ReadPixelsInto(pixels, w, h);
-    // A screen has no transparency: what blending left in alpha is not part of the picture.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    const bool written = engine::WritePng(a.out, w, h, pixels);
-
+    // The scene and the renderer are let go before the picture is encoded, so the encoder's
+    // buffers take the memory they held instead of adding to it.
     autopilot::SetEnabled(false);
     Runtime::Shutdown();
     engine::Graphics::SetBackend(nullptr);
+    // A screen has no transparency: what blending left in alpha is not part of the picture.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    const bool written = engine::WritePng(a.out, w, h, pixels);
     if (!written) {
         std::fprintf(stderr, "railrun shot: cannot write %s\n", a.out.c_str());
         return 1;

@@ -198,9 +198,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormsCase{"PlainStandard", {{"Standard", false}}, 1},
                       FormsCase{"TexturedStandard", {{"Standard", true}}, 1},
                       FormsCase{"StandardBothForms", {{"Standard", false}, {"Standard", true}}, 2},
-                      FormsCase{"PlainStandardAndUnlit", {{"Standard", false}, {"Unlit", false}, {"Unlit", false}}, 2},
+                      FormsCase{"PlainStandardAndUnlit", {{"Standard", false}, {"Unlit", false}, {"Unlit", false}}, 1},
                       FormsCase{"TexturedUnlitPlainStandard", {{"Unlit", true}, {"Standard", false}}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Unlit and lit surfaces share a program: in one frame, drawn in either order and with or without
+// a texture, an unlit surface shows its colour unlit and a lit one is lit.
+struct SharedFormCase {
+    const char* name;
+    bool textured;
+    bool unlitFirst;  // the unlit surface's material sorts first
+};
+class UnlitBesideLit : public DrawLess, public ::testing::WithParamInterface<SharedFormCase> {};
+
+TEST_P(UnlitBesideLit, EachKeepsItsOwnLook) {
+    const SharedFormCase& c = GetParam();
+    engine::RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeSun({50, 30, 0}, 0.5f);
+    engine::MeshRenderer* surfaces[2];
+    for (int k = 0; k < 2; ++k) {
+        const bool unlit = (k == 0) == c.unlitFirst;
+        surfaces[k] = MakeMesh(Box(), {unlit ? -1.5f : 1.5f, 0, 6}, {0.8f, 0.6f, 0.4f, 1}, unlit ? "Unlit" : "Standard");
+        if (c.textured) surfaces[k]->material->mainTexture = engine::Texture::White();
+    }
+    Render();
+    const Rgba unlitPx = Pixel(width() / 2 - width() / 6, height() / 2), litPx = Pixel(width() / 2 + width() / 6, height() / 2);
+    EXPECT_TRUE(Near(unlitPx, {0.8f, 0.6f, 0.4f}, 2)) << "unlit: its colour";
+    EXPECT_GT(std::abs(litPx.r - unlitPx.r) + std::abs(litPx.g - unlitPx.g), 20) << "lit: " << Text(litPx);
+    EXPECT_EQ(backend->stats().programBinds, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, UnlitBesideLit,
+                         ::testing::Values(SharedFormCase{"PlainUnlitFirst", false, true},
+                                           SharedFormCase{"PlainLitFirst", false, false},
+                                           SharedFormCase{"TexturedUnlitFirst", true, true},
+                                           SharedFormCase{"TexturedLitFirst", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- what is kept -------------------------------------------------------------------------
 

@@ -300,5 +300,53 @@ TEST_F(Instanced, MovedCopiesAreDrawnAnewAndNoCopiesDrawNothing) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Sets of one mesh share its vertex array: each still draws its own copies, in any order, also
+// after a set was freed and a new one took its place (and perhaps its buffer's name).
+TEST_F(Instanced, SetsOfOneMeshEachDrawTheirOwnCopies) {
+    engine::Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+    engine::RenderSettings::ambientLight = {1, 1, 1, 1};
+    Render();
+    const int arraysBefore = backend->stats().copyArrays;  // other tests' meshes not yet swept
+    auto box = engine::Meshes::Box(glm::vec3(1.5f));
+    std::vector<InstancedMeshRenderer*> sets;
+    for (float x : {-3.0f, 0.0f, 3.0f}) sets.push_back(MakeCopies(box, {{{x, 0, 0}, 0, 1, glm::vec4(1.0f)}}));
+    // Screen columns of x = -3, 0, 3 and a row above the boxes (y = 2).
+    const auto lit = [&](float x, float y = 0) {
+        const int px = int(std::lround(width() * (0.5f + x / 12.0f))), py = int(std::lround(height() * 0.5f + y * width() / 12.0f));
+        return Pixel(px, py).r > 100;
+    };
+    struct Step {
+        const char* what;
+        std::vector<glm::vec3> expectedAt;  // where copies stand after the step
+    };
+    const Step steps[] = {
+        {"three sets", {{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}}},
+        {"the middle set drawn last", {{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}}},
+        {"the middle set freed, a new one above", {{-3, 0, 0}, {0, 2, 0}, {3, 0, 0}}},
+    };
+    for (int s = 0; s < 3; ++s) {
+        if (s == 1) sets[1]->sortingOrder = 10;
+        if (s == 2) {
+            sets[1]->instances = std::make_shared<MeshInstances>();
+            // Frames that count (the camera moves a hair) until the freed set's buffer is given back.
+            for (int i = 0; i < 320; ++i) {
+                cam->transform()->SetPosition({0, 0, i % 2 ? -10.0f : -10.001f});
+                Render();
+            }
+            cam->transform()->SetPosition({0, 0, -10});
+            sets[1]->instances->items = {{{0, 2, 0}, 0, 1, glm::vec4(1.0f)}};
+            sets[1]->instances->Touch();
+        }
+        Render();
+        SCOPED_TRACE(steps[s].what);
+        EXPECT_EQ(backend->stats().drawCalls, 3);
+        EXPECT_LE(backend->stats().copyArrays, arraysBefore + 1) << "one vertex array for the three sets";
+        for (const glm::vec3& at : steps[s].expectedAt) EXPECT_TRUE(lit(at.x, at.y)) << at.x << ", " << at.y;
+        EXPECT_EQ(lit(0, 0), s < 2) << "the middle place";
+        EXPECT_EQ(lit(0, 2), s == 2) << "above the middle";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
 }  // namespace render_test

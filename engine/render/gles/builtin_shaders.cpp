@@ -26,6 +26,8 @@ void main() {
 }
 )";
 
+// Lit and unlit surfaces share this stage (one program fewer for the driver to hold); an unlit
+// surface's colour is its tint, exactly as the unlit stage above gives it.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -42,19 +44,24 @@ uniform vec3 u_lightDir;
 uniform vec4 u_lightColor;
 uniform vec4 u_ambient;
 uniform int u_doubleSided;
+uniform int u_unlit;
 out vec3 v_worldPos;
 out vec2 v_uv;
 out vec4 v_tint;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
-    vec3 n = normalize(u_normalMatrix * a_normal);
-    // A double-sided surface seen from behind is lit as its own side.
-    if (u_doubleSided != 0 && dot(n, u_cameraPos - world.xyz) < 0.0) n = -n;
-    float diffuse = max(dot(n, u_lightDir), 0.0);
-    // Faces looking up take a little more of the sky's light than faces looking down.
-    float sky = 0.85 + 0.15 * n.y;
     vec4 base = u_color * a_color;
-    v_tint = vec4(base.rgb * (u_ambient.rgb * sky + u_lightColor.rgb * diffuse), base.a);
+    if (u_unlit != 0) {
+        v_tint = base;
+    } else {
+        vec3 n = normalize(u_normalMatrix * a_normal);
+        // A double-sided surface seen from behind is lit as its own side.
+        if (u_doubleSided != 0 && dot(n, u_cameraPos - world.xyz) < 0.0) n = -n;
+        float diffuse = max(dot(n, u_lightDir), 0.0);
+        // Faces looking up take a little more of the sky's light than faces looking down.
+        float sky = 0.85 + 0.15 * n.y;
+        v_tint = vec4(base.rgb * (u_ambient.rgb * sky + u_lightColor.rgb * diffuse), base.a);
+    }
     v_worldPos = world.xyz;
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     gl_Position = u_projection * (u_view * world);

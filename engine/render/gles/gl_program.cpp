@@ -32,7 +32,7 @@ void Program::Release() {
     params.clear();
     model = view = projection = normalMatrix = cameraPos = time = -1;
     color = mainTex = mainTexST = lightDir = lightColor = ambient = -1;
-    fog = fogColor = fogDensity = alphaTexture = doubleSided = -1;
+    fog = fogColor = fogDensity = alphaTexture = doubleSided = unlit = -1;
     viewStamp = 0;
 }
 
@@ -83,7 +83,7 @@ void Program::lookUpUniforms() {
         {"u_color", &color},           {"u_mainTex", &mainTex},     {"u_mainTexST", &mainTexST},
         {"u_lightDir", &lightDir},     {"u_lightColor", &lightColor}, {"u_ambient", &ambient},
         {"u_fog", &fog},               {"u_fogColor", &fogColor},   {"u_fogDensity", &fogDensity},
-        {"u_alphaTexture", &alphaTexture}, {"u_doubleSided", &doubleSided},
+        {"u_alphaTexture", &alphaTexture}, {"u_doubleSided", &doubleSided}, {"u_unlit", &unlit},
     };
     glUseProgram(id_);
     GLint count = 0, maxLen = 0;

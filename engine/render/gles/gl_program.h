@@ -24,7 +24,7 @@ public:
     // -1 for uniforms the program does not use.
     GLint model = -1, view = -1, projection = -1, normalMatrix = -1, cameraPos = -1, time = -1;
     GLint color = -1, mainTex = -1, mainTexST = -1, lightDir = -1, lightColor = -1, ambient = -1;
-    GLint fog = -1, fogColor = -1, fogDensity = -1, alphaTexture = -1, doubleSided = -1;
+    GLint fog = -1, fogColor = -1, fogDensity = -1, alphaTexture = -1, doubleSided = -1, unlit = -1;
 
     struct Param {
         std::string name;  // without a trailing "[0]" for arrays

@@ -16,6 +16,7 @@
 #include "engine/render/instanced_mesh.h"
 #include "engine/render/gles/builtin_shaders.h"
 #include "engine/render/gles/egl_context.h"
+#include "engine/render/gles/flush_pacing.h"
 #include "engine/render/gles/frame_signature.h"
 #include "engine/render/gles/gl_program.h"
 #include "engine/render/gles/instanced_draw.h"
@@ -43,6 +44,9 @@ constexpr std::uint64_t kDropCheckEveryFrames = 60;
 // pieces, its threads draw while the rest is still being submitted. (A tile-based GPU would pay
 // for every flush in the middle of a frame, so only software rendering gets them.)
 constexpr GLsizei kSoftwareFlushTriangles = 6000;
+// Flushed pieces the software rasterizer may still be drawing before the next flush waits: bounds
+// its binned scenes (~2 MB each for a level) without starving its threads.
+constexpr std::size_t kSoftwareScenesAhead = 3;
 constexpr size_t kKeptScratchBytes = size_t(1) << 21;
 
 struct LocalBounds {
@@ -94,7 +98,9 @@ struct DrawItem {
     int queue;
     int sortingOrder;
     bool blend, depthWrite, cull, mirrored, alphaTexture;
+    bool unlit = false;  // an Unlit surface drawn by the lit programs
     GLuint instanceVao = 0;  // with `instances` copies: drawn instanced through this array
+    GLuint instanceBuffer = 0;  // reading the copies from this buffer
     GLsizei instances = 0;
 };
 
@@ -142,7 +148,7 @@ struct GlesBackend::Impl {
     Target target;
     std::unique_ptr<EglContext> ownContext;  // offscreen backends made by CreateOffscreen
 
-    Program standard, unlit, ui, error;
+    Program standard, ui, error;
     struct BuiltinSource {
         Program* program;
         const char* vertex;
@@ -153,7 +159,7 @@ struct GlesBackend::Impl {
     std::array<BuiltinSource, 7> builtins{};
     // Standard and Unlit for surfaces drawn with the white texture: the same colours without a
     // texture fetch per fragment, the dearest part of their shader on a software rasterizer.
-    Program plainStandard, plainUnlit;
+    Program plainStandard;
     std::unordered_map<std::string, CustomProgram> custom;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -210,6 +216,7 @@ struct GlesBackend::Impl {
     FrameStats stats;
     bool softwareRasterizer = false;
     GLsizei trianglesSinceFlush = 0;
+    gles::FlushPacer pacer{kSoftwareScenesAhead};
 
     explicit Impl(Target t) : target(t) {
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -221,11 +228,9 @@ struct GlesBackend::Impl {
         // scenes use only some of them.
         builtins = {{
             {&standard, shaders::kLitVertex, shaders::kSurfaceFragment, "Standard"},
-            {&unlit, shaders::kMeshVertex, shaders::kSurfaceFragment, "Unlit"},
             {&ui, shaders::kMeshVertex, shaders::kUiFragment, "UI"},
             {&error, shaders::kMeshVertex, shaders::kErrorFragment, "error"},
             {&plainStandard, shaders::kLitVertex, shaders::kPlainSurfaceFragment, "Standard without texture"},
-            {&plainUnlit, shaders::kMeshVertex, shaders::kPlainSurfaceFragment, "Unlit without texture"},
             {&skyBlit, shaders::kFarPlaneVertex, shaders::kCopyFragment, "sky copy"},
         }};
 
@@ -271,9 +276,7 @@ struct GlesBackend::Impl {
         if (blitVbo) glDeleteBuffers(1, &blitVbo);
         skyBlit.Release();
         standard.Release();
-        unlit.Release();
         plainStandard.Release();
-        plainUnlit.Release();
         ui.Release();
         error.Release();
         custom.clear();
@@ -310,7 +313,8 @@ struct GlesBackend::Impl {
     // for surfaces without a texture; each form is built only once something is drawn with it.
     Program* programFor(const std::string& name, bool textured) {
         if (name == "Standard") return builtinForm(standard, plainStandard, textured);
-        if (name == "Unlit") return builtinForm(unlit, plainUnlit, textured);
+        // Unlit surfaces are drawn by the same programs, told apart by u_unlit.
+        if (name == "Unlit") return builtinForm(standard, plainStandard, textured);
         if (name == "UI") return &use(ui);
         auto it = custom.find(name);
         const Graphics::ShaderSource* src = Graphics::FindShader(name);
@@ -343,7 +347,7 @@ struct GlesBackend::Impl {
     // of a built-in read the same ones, so one already built answers for the other.
     Program* uniformsOf(const std::string& name) {
         if (name == "Standard") return standard.valid() ? &standard : builtinForm(standard, plainStandard, false);
-        if (name == "Unlit") return unlit.valid() ? &unlit : builtinForm(unlit, plainUnlit, false);
+        if (name == "Unlit") return uniformsOf("Standard");
         return programFor(name, true);
     }
 
@@ -380,21 +384,24 @@ struct GlesBackend::Impl {
         g.filter = t.filter;
         g.wrap = t.wrap;
         g.mipmaps = t.mipmaps;
-        const bool sane = t.width > 0 && t.height > 0 &&
-                          t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
+        const bool sane = t.width > 0 && t.height > 0 && (t.channels == 4 || t.channels == 1) &&
+                          t.pixels.size() == size_t(t.width) * size_t(t.height) * size_t(t.channels);
         g.usable = sane;
         if (!sane) {
             if (!g.reported)
                 Debug::LogError("Renderer: texture '" + t.name + "' has " + std::to_string(t.pixels.size()) +
                                 " bytes for " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                                " RGBA pixels; drawing it white");
+                                " pixels of " + std::to_string(t.channels) + " channels; drawing it white");
             g.reported = true;
             return;
         }
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture(0, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        if (t.channels == 1)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
         const bool linear = t.filter != TextureFilter::Nearest;
         GLint minFilter = !t.mipmaps                            ? (linear ? GL_LINEAR : GL_NEAREST)
                           : t.filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
@@ -456,6 +463,7 @@ struct GlesBackend::Impl {
             if (!g.vao || frame - g.wantedFrame < kDropUnwantedAfterFrames) continue;
             const std::shared_ptr<const Mesh> m = g.owner.lock();
             if (!m || !m->remakeable() || m->keepCpuCopy || !m->cpuDataReleased()) continue;
+            instanced.MeshFreed(g.vbo);
             freeMesh(g);
             g.version = 0;
             g.usable = false;
@@ -511,6 +519,7 @@ struct GlesBackend::Impl {
         instanced.Sweep();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.owner.expired()) {
+                instanced.MeshFreed(it->second.vbo);
                 freeMesh(it->second);
                 it = meshes.erase(it);
             } else {
@@ -685,6 +694,7 @@ struct GlesBackend::Impl {
         // ... and is drawn once the opaque surfaces are in, only where none of them stands.
         if (!it.blend && it.queue <= int(RenderQueue::Background)) it.queue = kSkyQueue;
         it.cull = !doubleSided;
+        it.unlit = mat.shader == "Unlit";
         it.mirrored = glm::determinant(glm::mat3(model)) < 0;
         it.alphaTexture = alphaTexture;
         items.push_back(it);
@@ -750,6 +760,7 @@ struct GlesBackend::Impl {
         if (items.size() == before) return;
         items.back().program = program;
         items.back().instanceVao = d->vao;
+        items.back().instanceBuffer = d->copies;
         items.back().instances = d->count;
     }
 
@@ -905,6 +916,7 @@ struct GlesBackend::Impl {
         if (p.mainTexST >= 0) glUniform4fv(p.mainTexST, 1, glm::value_ptr(it.texST));
         if (p.alphaTexture >= 0) glUniform1i(p.alphaTexture, it.alphaTexture ? 1 : 0);
         if (p.doubleSided >= 0) glUniform1i(p.doubleSided, it.cull ? 0 : 1);
+        if (p.unlit >= 0) glUniform1i(p.unlit, it.unlit ? 1 : 0);
         if (p.mainTex >= 0) bindTexture(0, textureId(it.texture ? *it.texture : nullptr));
         setBlend(it.blend);
         setDepthWrite(it.depthWrite);
@@ -912,7 +924,7 @@ struct GlesBackend::Impl {
         setFrontClockwise(!it.mirrored);
         GLsizei triangles = it.mesh->indexCount / 3;
         if (it.instances) {
-            glBindVertexArray(it.instanceVao);
+            instanced.Bind(it.instanceVao, it.instanceBuffer);
             glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, it.mesh->indexType, nullptr, it.instances);
             triangles *= it.instances;
         } else {
@@ -924,7 +936,7 @@ struct GlesBackend::Impl {
         if (softwareRasterizer) {
             trianglesSinceFlush += triangles;
             if (trianglesSinceFlush >= kSoftwareFlushTriangles) {
-                glFlush();
+                pacer.Flush();
                 trianglesSinceFlush = 0;
             }
         }
@@ -1324,6 +1336,7 @@ struct GlesBackend::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         for (Camera* cam : cameras) drawCamera(*cam, sw, sh);
+        stats.copyArrays = int(instanced.vertexArrays());
         if (scaled) {
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);

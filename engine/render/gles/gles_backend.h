@@ -52,6 +52,7 @@ public:
         int skyPictures = 0;    // low-resolution skies worked out afresh (not kept from before)
         int meshesDropped = 0;  // copies of scenery no camera wanted for a while, given up this frame
         int programsBuilt = 0;  // this backend's own programs (built-in and registered shaders) built this frame
+        int copyArrays = 0;     // vertex arrays drawing copies, one per mesh however many sets of it
     };
     const FrameStats& stats() const;
     // GL_RENDERER, for logs and skip messages.

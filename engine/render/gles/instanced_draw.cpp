@@ -77,14 +77,17 @@ void SetMeshAttributes(const VertexLayout& l) {
 
 InstancedDraws::~InstancedDraws() {
     for (auto& [k, s] : sets_) free(s);
+    for (auto& [k, v] : meshVaos_) glDeleteVertexArrays(1, &v.vao);
     lit_.Release();
     litPlain_.Release();
 }
 
 void InstancedDraws::free(GpuSet& s) {
-    for (auto& [vbo, pm] : s.perMesh)
-        if (pm.draw.vao) glDeleteVertexArrays(1, &pm.draw.vao);
     s.perMesh.clear();
+    // A vertex array still reading the buffer keeps it alive, and its name may come back for
+    // another set's: such an array is pointed again before it draws.
+    for (auto& [vbo, v] : meshVaos_)
+        if (s.buffer && v.copies == s.buffer) v.copies = 0;
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
     s.buffer = 0;
 }
@@ -119,32 +122,60 @@ const InstancedDraws::Draw* InstancedDraws::For(const std::shared_ptr<MeshInstan
         g.version = 0;
     }
     if (g.version != set->version()) upload(g, *set);
-    PerMesh& pm = g.perMesh[mesh.vbo];
-    if (pm.serial != mesh.serial) {
-        pm.serial = mesh.serial;
-        if (!pm.draw.vao) glGenVertexArrays(1, &pm.draw.vao);
-        glBindVertexArray(pm.draw.vao);
+    MeshVao& v = meshVaos_[mesh.vbo];
+    if (v.serial != mesh.serial) {
+        v.serial = mesh.serial;
+        if (!v.vao) glGenVertexArrays(1, &v.vao);
+        glBindVertexArray(v.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
         SetMeshAttributes(mesh.layout);
-        glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
-        auto at = [](int floats) { return reinterpret_cast<void*>(std::intptr_t(floats * sizeof(float))); };
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kCopyStride, at(0));
-        glVertexAttribDivisor(4, 1);
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kCopyStride, at(4));
-        glVertexAttribDivisor(5, 1);
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, kCopyStride, at(8));
-        glVertexAttribDivisor(6, 1);
+        for (GLuint a = 4; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        v.copies = 0;
+        pointCopies(v, g.buffer);
         glBindVertexArray(0);
+    }
+    PerMesh& pm = g.perMesh[mesh.vbo];
+    if (pm.serial != mesh.serial) {
+        pm.serial = mesh.serial;
         const Bounds box = InstancesBounds({mesh.center, mesh.extents}, set->items);
         pm.draw.center = box.center;
         pm.draw.extents = box.extents;
     }
+    pm.draw.vao = v.vao;
+    pm.draw.copies = g.buffer;
     pm.draw.count = g.count;
     return &pm.draw;
+}
+
+// With the vertex array bound.
+void InstancedDraws::pointCopies(MeshVao& v, GLuint copies) {
+    if (v.copies == copies) return;
+    v.copies = copies;
+    glBindBuffer(GL_ARRAY_BUFFER, copies);
+    auto at = [](int floats) { return reinterpret_cast<void*>(std::intptr_t(floats * sizeof(float))); };
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kCopyStride, at(0));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kCopyStride, at(4));
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, kCopyStride, at(8));
+}
+
+void InstancedDraws::Bind(GLuint vao, GLuint copies) {
+    glBindVertexArray(vao);
+    for (auto& [vbo, v] : meshVaos_)
+        if (v.vao == vao) {
+            pointCopies(v, copies);
+            return;
+        }
+}
+
+void InstancedDraws::MeshFreed(GLuint vbo) {
+    auto it = meshVaos_.find(vbo);
+    if (it == meshVaos_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    meshVaos_.erase(it);
 }
 
 void InstancedDraws::Sweep() {

@@ -37,15 +37,23 @@ public:
     InstancedDraws& operator=(const InstancedDraws&) = delete;
 
     struct Draw {
-        GLuint vao = 0;
+        GLuint vao = 0;                         // the mesh's vertex array for copies
+        GLuint copies = 0;                      // the set's per-copy buffer
         GLsizei count = 0;                      // copies
         glm::vec3 center{0.0f}, extents{0.0f};  // box around every copy, in the copies' space
     };
-    // The vertex array drawing `mesh` once per item of `set` (uploading the copies if they
-    // changed), or null when there are no copies.
+    // What draws `mesh` once per item of `set` (uploading the copies if they changed), or null
+    // when there are no copies. Every set of one mesh shares the mesh's vertex array (a vertex
+    // array costs the driver a few KB, and a level has hundreds of sets); Bind points it at the
+    // set's copies.
     const Draw* For(const std::shared_ptr<MeshInstances>& set, const MeshBuffers& mesh);
+    // Binds the vertex array of `vao` reading the copies in buffer `copies` (a Draw's two).
+    void Bind(GLuint vao, GLuint copies);
+    // The vertex array made for the mesh uploaded to `vbo` goes with it.
+    void MeshFreed(GLuint vbo);
     // Frees the GPU copies of sets nothing holds any more.
     void Sweep();
+    size_t vertexArrays() const { return meshVaos_.size(); }
     int uploads = 0;  // per-copy buffers sent to the GPU (the backend counts them per frame)
 
     // The lit program drawing copies (with or without the material's texture); built when first
@@ -53,9 +61,14 @@ public:
     Program* LitProgram(bool textured);
 
 private:
-    struct PerMesh {
+    struct PerMesh {  // a set's box with one mesh
         std::uint64_t serial = 0;
         Draw draw;
+    };
+    struct MeshVao {
+        std::uint64_t serial = 0;
+        GLuint vao = 0;
+        GLuint copies = 0;  // the buffer the per-copy attributes read now
     };
     struct GpuSet {
         std::weak_ptr<const MeshInstances> owner;
@@ -64,10 +77,12 @@ private:
         GLsizei count = 0;
         std::unordered_map<GLuint, PerMesh> perMesh;  // by the mesh's vertex buffer
     };
-    static void free(GpuSet& s);
+    void free(GpuSet& s);
+    void pointCopies(MeshVao& v, GLuint copies);
     void upload(GpuSet& g, const MeshInstances& set);
 
     std::unordered_map<const MeshInstances*, GpuSet> sets_;
+    std::unordered_map<GLuint, MeshVao> meshVaos_;  // by the mesh's vertex buffer
     std::vector<std::uint8_t> scratch_;
     Program lit_, litPlain_;
     bool litTried_ = false, litPlainTried_ = false;
