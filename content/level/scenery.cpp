@@ -417,6 +417,10 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
         Settle(kinds[k].near, pal.painted.get());
         Settle(kinds[k].far, pal.painted.get());
     }
+    // Headless, the copies (and the ground heights they stand on) are worked out when first
+    // drawn, which is never; the picks are still made here, in the same order.
+    const bool later = engine::Application::isHeadless();
+    const auto ground = later ? std::make_shared<const Ground>(g) : nullptr;
     Rng rng{std::uint32_t(7 + s.seed * 131)};
     const float cell = 150;
     const vec2 lo = near.min() - vec2(450), hi = near.max() + vec2(450);
@@ -428,7 +432,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 if (near.Within(p, 16) || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                stand.push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
+                stand.push_back(PickTree(rng, {p.x, later ? 0.0f : g.HeightAt(p.x, p.y) - 0.2f, p.y},
                                           vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
             if (stand.empty()) continue;
@@ -436,10 +440,21 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             // stand-ins from 130 m (a crown that far is some 25 pixels across at 1280×800: the
             // outline is what shows).
             for (int k = 0; k < 2; ++k) {
-                auto copies = std::make_shared<engine::MeshInstances>();
+                std::vector<TreeSpec> trees;
                 for (const TreeSpec& t : stand)
-                    if (t.evergreen == (k == 0)) copies->items.push_back(TreeCopy(t));
-                if (copies->items.empty()) continue;
+                    if (t.evergreen == (k == 0)) trees.push_back(t);
+                if (trees.empty()) continue;
+                auto copies = std::make_shared<engine::MeshInstances>();
+                if (later) {
+                    copies->Defer([ground, trees = std::move(trees)](std::vector<engine::MeshInstance>& items) {
+                        for (TreeSpec t : trees) {
+                            t.p.y = ground->HeightAt(t.p.x, t.p.z) - 0.2f;
+                            items.push_back(TreeCopy(t));
+                        }
+                    });
+                } else {
+                    for (const TreeSpec& t : trees) copies->items.push_back(TreeCopy(t));
+                }
                 auto* r = engine::GameObject::Create("Cell", root->transform())->AddComponent<engine::InstancedMeshRenderer>();
                 r->mesh = kinds[k].near;
                 r->lods.push_back({kFarTreeDistance, kinds[k].far});
