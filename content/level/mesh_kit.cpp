@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/platform/application.h"
 #include "engine/render/backend.h"
 #include "engine/render/components.h"
 
@@ -331,6 +332,28 @@ void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material)
     mesh->colors.shrink_to_fit();
     mesh->indices.shrink_to_fit();
     engine::Graphics::Prepare(mesh);
+}
+
+namespace {
+// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
+void fit(Mesh& m) {
+    m.positions.shrink_to_fit();
+    m.normals.shrink_to_fit();
+    m.uvs.shrink_to_fit();
+    m.colors.shrink_to_fit();
+    m.indices.shrink_to_fit();
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->Defer([make = std::move(make)](Mesh& mesh) {
+        make(mesh);
+        fit(mesh);
+    });
+    if (!engine::Application::isHeadless()) m->Realize();
+    return m;
 }
 
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,

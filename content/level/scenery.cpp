@@ -179,30 +179,6 @@ float groundShape(float x, float z, float d, float hills, int seed) {
     return -0.05f + rolling * flat + far;
 }
 
-// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
-void fit(Mesh& m) {
-    m.positions.shrink_to_fit();
-    m.normals.shrink_to_fit();
-    m.uvs.shrink_to_fit();
-    m.colors.shrink_to_fit();
-    m.indices.shrink_to_fit();
-}
-
-// Scenery that only the renderer reads (ground, track bed, crowns) is made when first drawn, so a
-// headless run never makes it; a run with a window makes it here, as the level loads, for its box.
-// The renderer makes it again when a camera first wants it, and gives it up once none has for a
-// while (behind the train, or in the fog), so only what is near is held.
-std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
-    auto m = std::make_shared<Mesh>();
-    m->name = name;
-    m->Defer([make = std::move(make)](Mesh& mesh) {
-        make(mesh);
-        fit(mesh);
-    });
-    if (!engine::Application::isHeadless()) m->Realize();
-    return m;
-}
-
 void addGroundGrid(Mesh& mesh, const Ground& g, const std::vector<float>& near, vec4 grass, const std::vector<int>& columns,
                    const std::vector<int>& rows, float skirt);
 
