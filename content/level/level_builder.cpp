@@ -186,47 +186,47 @@ GameObject* textSign(const std::string& name, Transform* parent, glm::vec3 local
 }
 
 std::shared_ptr<Mesh> figure(vec4 shirt) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Figure";
-    const vec4 skin(0.85f, 0.68f, 0.55f, 1), legs(0.22f, 0.22f, 0.28f, 1);
-    AddBox(*m, {-0.18f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, legs);
-    AddBox(*m, {0.03f, 0.0f, -0.1f}, {0.18f, 0.85f, 0.1f}, legs);
-    AddBox(*m, {-0.24f, 0.85f, -0.13f}, {0.24f, 1.45f, 0.13f}, shirt);
-    AddShape(*m, engine::Meshes::Sphere(0.14f, 6, 8), At({0, 1.62f, 0}), skin);
-    return m;
+    return Deferred("Figure", [shirt](Mesh& m) {
+        const vec4 skin(0.85f, 0.68f, 0.55f, 1), legs(0.22f, 0.22f, 0.28f, 1);
+        AddBox(m, {-0.18f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, legs);
+        AddBox(m, {0.03f, 0.0f, -0.1f}, {0.18f, 0.85f, 0.1f}, legs);
+        AddBox(m, {-0.24f, 0.85f, -0.13f}, {0.24f, 1.45f, 0.13f}, shirt);
+        AddShape(m, engine::Meshes::Sphere(0.14f, 6, 8), At({0, 1.62f, 0}), skin);
+    });
 }
 
 // ---- stations ----------------------------------------------------------------------------
 
 void platformMesh(const Ctx& c, const StationData& s, Transform* parent) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Platform";
-    const vec4 concrete(0.66f, 0.64f, 0.60f, 1), edge(0.90f, 0.80f, 0.25f, 1);
     const std::vector<LinePoint> line = stretch(c.route, s.where, s.length);
-    Sweep(*m, line, 0, {{2.05f, -0.2f}, {2.05f, kPlatformTop}, {6.5f, kPlatformTop}, {6.5f, -0.2f}}, {concrete * 0.85f, concrete, concrete * 0.9f, concrete});
-    Sweep(*m, line, 0, {{2.05f, kPlatformTop}, {2.05f, kPlatformTop + 0.02f}, {2.45f, kPlatformTop + 0.02f}, {2.45f, kPlatformTop}},
-          {edge, edge, edge, edge});
     const engine::TrackPose mid = c.route.PoseAt(offset(s.where, s.length / 2));
     const mat4 frame = At(mid.position) * glm::mat4_cast(mid.rotation);
-    // A station house at the back of the platform, a canopy on posts and lamp posts.
-    const vec4 wall(0.86f, 0.80f, 0.66f, 1), roof(0.55f, 0.22f, 0.16f, 1), post(0.25f, 0.30f, 0.28f, 1);
-    // The house stands back from the platform, clear of the station shots' camera.
-    AddBox(*m, frame, {12.5f, kPlatformTop - 1.0f, -7}, {17.5f, kPlatformTop + 3.6f, 7}, wall);
-    AddRoof(*m, frame, {15, kPlatformTop + 3.6f, 0}, 5, 14, 2.3f, roof, wall * 0.9f);
-    AddBox(*m, frame, {12.45f, kPlatformTop, -1}, {12.5f, kPlatformTop + 2.2f, 0.2f}, vec4(0.35f, 0.22f, 0.14f, 1));
-    AddBox(*m, frame, {6.5f, -0.2f, -3}, {12.5f, kPlatformTop, 3}, vec4(0.66f, 0.64f, 0.60f, 1) * 0.9f);  // path to it
-    for (float z = -12; z <= 12; z += 6) AddBox(*m, frame, {4.9f, kPlatformTop, z}, {5.1f, kPlatformTop + 3.2f, z + 0.2f}, post);
-    AddBox(*m, frame, {3.0f, kPlatformTop + 3.2f, -13}, {6.6f, kPlatformTop + 3.35f, 13.2f}, post * 1.2f);
-    for (float z = -s.length / 2 + 4; z < s.length / 2; z += 14) {
-        AddBox(*m, frame, {6.0f, kPlatformTop, z}, {6.1f, kPlatformTop + 3.8f, z + 0.1f}, vec4(0.2f, 0.2f, 0.22f, 1));
-        AddBox(*m, frame, {5.7f, kPlatformTop + 3.8f, z - 0.1f}, {6.2f, kPlatformTop + 3.95f, z + 0.2f}, vec4(0.2f, 0.2f, 0.22f, 1));
-    }
-    // Name boards at both ends.
-    for (float z : {-s.length / 2 + 6, s.length / 2 - 6}) {
-        AddBox(*m, frame, {4.0f, kPlatformTop, z}, {4.1f, kPlatformTop + 2.4f, z + 0.1f}, post);
-        AddBox(*m, frame, {3.0f, kPlatformTop + 2.2f, z - 0.05f}, {5.2f, kPlatformTop + 2.9f, z + 0.15f},
-               s.wrong ? vec4(0.75f, 0.15f, 0.12f, 1) : vec4(0.12f, 0.25f, 0.55f, 1));
-    }
+    auto m = Deferred("Platform", [line, frame, length = s.length, wrong = s.wrong](Mesh& mesh) {
+        Mesh* m = &mesh;
+        const vec4 concrete(0.66f, 0.64f, 0.60f, 1), edge(0.90f, 0.80f, 0.25f, 1);
+        Sweep(*m, line, 0, {{2.05f, -0.2f}, {2.05f, kPlatformTop}, {6.5f, kPlatformTop}, {6.5f, -0.2f}}, {concrete * 0.85f, concrete, concrete * 0.9f, concrete});
+        Sweep(*m, line, 0, {{2.05f, kPlatformTop}, {2.05f, kPlatformTop + 0.02f}, {2.45f, kPlatformTop + 0.02f}, {2.45f, kPlatformTop}},
+              {edge, edge, edge, edge});
+        // A station house at the back of the platform, a canopy on posts and lamp posts.
+        const vec4 wall(0.86f, 0.80f, 0.66f, 1), roof(0.55f, 0.22f, 0.16f, 1), post(0.25f, 0.30f, 0.28f, 1);
+        // The house stands back from the platform, clear of the station shots' camera.
+        AddBox(*m, frame, {12.5f, kPlatformTop - 1.0f, -7}, {17.5f, kPlatformTop + 3.6f, 7}, wall);
+        AddRoof(*m, frame, {15, kPlatformTop + 3.6f, 0}, 5, 14, 2.3f, roof, wall * 0.9f);
+        AddBox(*m, frame, {12.45f, kPlatformTop, -1}, {12.5f, kPlatformTop + 2.2f, 0.2f}, vec4(0.35f, 0.22f, 0.14f, 1));
+        AddBox(*m, frame, {6.5f, -0.2f, -3}, {12.5f, kPlatformTop, 3}, vec4(0.66f, 0.64f, 0.60f, 1) * 0.9f);  // path to it
+        for (float z = -12; z <= 12; z += 6) AddBox(*m, frame, {4.9f, kPlatformTop, z}, {5.1f, kPlatformTop + 3.2f, z + 0.2f}, post);
+        AddBox(*m, frame, {3.0f, kPlatformTop + 3.2f, -13}, {6.6f, kPlatformTop + 3.35f, 13.2f}, post * 1.2f);
+        for (float z = -length / 2 + 4; z < length / 2; z += 14) {
+            AddBox(*m, frame, {6.0f, kPlatformTop, z}, {6.1f, kPlatformTop + 3.8f, z + 0.1f}, vec4(0.2f, 0.2f, 0.22f, 1));
+            AddBox(*m, frame, {5.7f, kPlatformTop + 3.8f, z - 0.1f}, {6.2f, kPlatformTop + 3.95f, z + 0.2f}, vec4(0.2f, 0.2f, 0.22f, 1));
+        }
+        // Name boards at both ends.
+        for (float z : {-length / 2 + 6, length / 2 - 6}) {
+            AddBox(*m, frame, {4.0f, kPlatformTop, z}, {4.1f, kPlatformTop + 2.4f, z + 0.1f}, post);
+            AddBox(*m, frame, {3.0f, kPlatformTop + 2.2f, z - 0.05f}, {5.2f, kPlatformTop + 2.9f, z + 0.15f},
+                   wrong ? vec4(0.75f, 0.15f, 0.12f, 1) : vec4(0.12f, 0.25f, 0.55f, 1));
+        }
+    });
     GameObject* go = MeshObject("Platform", m, c.pal.painted, parent);
     for (float z : {-s.length / 2 + 6, s.length / 2 - 6}) {
         GameObject* label = GameObject::Create("StationName", go->transform());
@@ -401,16 +401,15 @@ GameObject* gate(const std::string& name, Transform* parent, glm::vec3 local, fl
 }
 
 std::shared_ptr<Mesh> carMesh(vec4 paint) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Car";
-    AddBox(*m, {-0.9f, 0.35f, -2.1f}, {0.9f, 1.1f, 2.1f}, paint);
-    AddBox(*m, {-0.8f, 1.1f, -1.1f}, {0.8f, 1.7f, 1.0f}, paint * 0.9f);
-    AddBox(*m, {-0.81f, 1.15f, -1.0f}, {0.81f, 1.6f, 0.9f}, vec4(0.12f, 0.16f, 0.22f, 1));
-    for (float z : {-1.35f, 1.35f})
-        for (float x : {-0.85f, 0.85f})
-            AddShape(*m, engine::Meshes::Cylinder(0.35f, 0.22f, 12), glm::rotate(At({x, 0.35f, z}), glm::half_pi<float>(), vec3(0, 0, 1)),
-                     vec4(0.08f, 0.08f, 0.08f, 1));
-    return m;
+    return Deferred("Car", [paint](Mesh& m) {
+        AddBox(m, {-0.9f, 0.35f, -2.1f}, {0.9f, 1.1f, 2.1f}, paint);
+        AddBox(m, {-0.8f, 1.1f, -1.1f}, {0.8f, 1.7f, 1.0f}, paint * 0.9f);
+        AddBox(m, {-0.81f, 1.15f, -1.0f}, {0.81f, 1.6f, 0.9f}, vec4(0.12f, 0.16f, 0.22f, 1));
+        for (float z : {-1.35f, 1.35f})
+            for (float x : {-0.85f, 0.85f})
+                AddShape(m, engine::Meshes::Cylinder(0.35f, 0.22f, 12),
+                         glm::rotate(At({x, 0.35f, z}), glm::half_pi<float>(), vec3(0, 0, 1)), vec4(0.08f, 0.08f, 0.08f, 1));
+    });
 }
 
 void buildHornZone(const Ctx& c, const HornZoneData& h, Transform* parent, int index) {

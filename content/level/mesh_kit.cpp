@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/platform/application.h"
 #include "engine/render/backend.h"
 #include "engine/render/components.h"
 
@@ -274,30 +275,38 @@ void Sweep(Mesh& m, const std::vector<LinePoint>& line, float across, const std:
 }
 
 std::shared_ptr<engine::Texture> NoiseTexture(int size, vec3 dark, vec3 light, int seed, float grain) {
-    auto t = std::make_shared<engine::Texture>(size, size);
+    auto t = std::make_shared<engine::Texture>();
     t->name = "noise";
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Tileable: the noise wraps at the texture's edge.
-            float u = float(x) / size, v = float(y) / size;
-            float n = 0;
-            for (int o = 0; o < 3; ++o) {
-                float f = float(4 << o);
-                auto wrapped = [&](float px, float py) {
-                    int ix = int(px) % int(f), iy = int(py) % int(f);
-                    return Hash(ix, iy, seed + o);
-                };
-                float px = u * f, py = v * f;
-                int ix = int(px), iy = int(py);
-                float fx = px - ix, fy = py - iy;
-                float a = wrapped(float(ix), float(iy)), b = wrapped(float(ix + 1), float(iy));
-                float c = wrapped(float(ix), float(iy + 1)), d = wrapped(float(ix + 1), float(iy + 1));
-                n += glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy) / float(1 << o);
+    // Made when first uploaded: a run that never draws makes none of its pixels.
+    t->Defer(size, size, [dark, light, seed, grain](engine::Texture& tex) {
+        const int side = tex.width;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // Tileable: the noise wraps at the texture's edge.
+                float u = float(x) / side, v = float(y) / side;
+                float n = 0;
+                for (int o = 0; o < 3; ++o) {
+                    float f = float(4 << o);
+                    auto wrapped = [&](float px, float py) {
+                        int ix = int(px) % int(f), iy = int(py) % int(f);
+                        return Hash(ix, iy, seed + o);
+                    };
+                    float px = u * f, py = v * f;
+                    int ix = int(px), iy = int(py);
+                    float fx = px - ix, fy = py - iy;
+                    float a = wrapped(float(ix), float(iy)), b = wrapped(float(ix + 1), float(iy));
+                    float c = wrapped(float(ix), float(iy + 1)), d = wrapped(float(ix + 1), float(iy + 1));
+                    n += glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy) / float(1 << o);
+                }
+                n = n / 1.75f * (1 - grain) + Hash(x, y, seed + 99) * grain;
+                vec3 c = glm::mix(dark, light, std::clamp(n, 0.0f, 1.0f)) * 255.0f;
+                std::uint8_t* p = &tex.pixels[(size_t(y) * size_t(side) + size_t(x)) * 4];
+                p[0] = std::uint8_t(c.r);
+                p[1] = std::uint8_t(c.g);
+                p[2] = std::uint8_t(c.b);
+                p[3] = 255;
             }
-            n = n / 1.75f * (1 - grain) + Hash(x, y, seed + 99) * grain;
-            vec3 c = glm::mix(dark, light, std::clamp(n, 0.0f, 1.0f)) * 255.0f;
-            t->SetPixel(x, y, std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
-        }
+    });
     return t;
 }
 
@@ -323,6 +332,28 @@ void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material)
     mesh->colors.shrink_to_fit();
     mesh->indices.shrink_to_fit();
     engine::Graphics::Prepare(mesh);
+}
+
+namespace {
+// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
+void fit(Mesh& m) {
+    m.positions.shrink_to_fit();
+    m.normals.shrink_to_fit();
+    m.uvs.shrink_to_fit();
+    m.colors.shrink_to_fit();
+    m.indices.shrink_to_fit();
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->Defer([make = std::move(make)](Mesh& mesh) {
+        make(mesh);
+        fit(mesh);
+    });
+    if (!engine::Application::isHeadless()) m->Realize();
+    return m;
 }
 
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,

@@ -3,6 +3,7 @@
 // moved into a mesh, cross-sections swept along a line, noise, and mesh objects.
 #include <glm/glm.hpp>
 #include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, std::s
 // uvs when `material` has no picture, and goes to the renderer now, which frees its arrays once it
 // holds its own copy (the null backend keeps them). Not to be changed afterwards.
 void Settle(const std::shared_ptr<Mesh>& mesh, const engine::Material* material);
+// A mesh only the renderer reads (scenery, the trains' bodies), made when first drawn, so a
+// headless run never makes it; a run with a window makes it here, as the level loads, for its box.
+// The renderer makes it again when a camera first wants it, and gives it up once none has for a
+// while (behind the train, or in the fog), so only what is near is held.
+std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make);
 // An object drawing `mesh` with `material`; the mesh is settled (above).
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
                                std::shared_ptr<engine::Material> material, engine::Transform* parent = nullptr);

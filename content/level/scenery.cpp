@@ -179,30 +179,6 @@ float groundShape(float x, float z, float d, float hills, int seed) {
     return -0.05f + rolling * flat + far;
 }
 
-// The arrays grew by doubling while the mesh was built; they keep no more than they hold.
-void fit(Mesh& m) {
-    m.positions.shrink_to_fit();
-    m.normals.shrink_to_fit();
-    m.uvs.shrink_to_fit();
-    m.colors.shrink_to_fit();
-    m.indices.shrink_to_fit();
-}
-
-// Scenery that only the renderer reads (ground, track bed, crowns) is made when first drawn, so a
-// headless run never makes it; a run with a window makes it here, as the level loads, for its box.
-// The renderer makes it again when a camera first wants it, and gives it up once none has for a
-// while (behind the train, or in the fog), so only what is near is held.
-std::shared_ptr<Mesh> Deferred(const std::string& name, std::function<void(Mesh&)> make) {
-    auto m = std::make_shared<Mesh>();
-    m->name = name;
-    m->Defer([make = std::move(make)](Mesh& mesh) {
-        make(mesh);
-        fit(mesh);
-    });
-    if (!engine::Application::isHeadless()) m->Realize();
-    return m;
-}
-
 void addGroundGrid(Mesh& mesh, const Ground& g, const std::vector<float>& near, vec4 grass, const std::vector<int>& columns,
                    const std::vector<int>& rows, float skirt);
 
@@ -403,7 +379,8 @@ void buildTrack(const Route& route, const Palette& pal) {
     }
 }
 
-void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near, const Palette& pal) {
+void buildWoods(const SceneryData& s, const Ground& g, const std::shared_ptr<const Ground>& ground, const LineDistance& near,
+                const Palette& pal) {
     engine::GameObject* root = engine::GameObject::Create("Trees");
     // Each kind of tree is one small mesh (and its stand-in) the whole wood draws copies of.
     struct Kind {
@@ -417,6 +394,9 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
         Settle(kinds[k].near, pal.painted.get());
         Settle(kinds[k].far, pal.painted.get());
     }
+    // Headless, the copies (and the ground heights they stand on) are worked out when first
+    // drawn, which is never; the picks are still made here, in the same order.
+    const bool later = engine::Application::isHeadless();
     Rng rng{std::uint32_t(7 + s.seed * 131)};
     const float cell = 150;
     const vec2 lo = near.min() - vec2(450), hi = near.max() + vec2(450);
@@ -428,7 +408,7 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
                 vec2 p(cx + rng.next() * cell, cz + rng.next() * cell);
                 float woods = Fbm(p.x * 0.012f, p.y * 0.012f, 31 + s.seed);
                 if (near.Within(p, 16) || (woods < 0.55f && rng.next() > 0.08f)) continue;
-                stand.push_back(PickTree(rng, {p.x, g.HeightAt(p.x, p.y) - 0.2f, p.y},
+                stand.push_back(PickTree(rng, {p.x, later ? 0.0f : g.HeightAt(p.x, p.y) - 0.2f, p.y},
                                           vec4(glm::clamp(vec3(s.foliage), vec3(0.0f), vec3(4.0f)), 1.0f)));
             }
             if (stand.empty()) continue;
@@ -436,10 +416,21 @@ void buildWoods(const SceneryData& s, const Ground& g, const LineDistance& near,
             // stand-ins from 130 m (a crown that far is some 25 pixels across at 1280×800: the
             // outline is what shows).
             for (int k = 0; k < 2; ++k) {
-                auto copies = std::make_shared<engine::MeshInstances>();
+                std::vector<TreeSpec> trees;
                 for (const TreeSpec& t : stand)
-                    if (t.evergreen == (k == 0)) copies->items.push_back(TreeCopy(t));
-                if (copies->items.empty()) continue;
+                    if (t.evergreen == (k == 0)) trees.push_back(t);
+                if (trees.empty()) continue;
+                auto copies = std::make_shared<engine::MeshInstances>();
+                if (later) {
+                    copies->Defer([ground, trees = std::move(trees)](std::vector<engine::MeshInstance>& items) {
+                        for (TreeSpec t : trees) {
+                            t.p.y = ground->HeightAt(t.p.x, t.p.z) - 0.2f;
+                            items.push_back(TreeCopy(t));
+                        }
+                    });
+                } else {
+                    for (const TreeSpec& t : trees) copies->items.push_back(TreeCopy(t));
+                }
                 auto* r = engine::GameObject::Create("Cell", root->transform())->AddComponent<engine::InstancedMeshRenderer>();
                 r->mesh = kinds[k].near;
                 r->lods.push_back({kFarTreeDistance, kinds[k].far});
@@ -473,26 +464,33 @@ void buildVillages(const SceneryData& s, const Route& route, const Ground& g, co
     }
 }
 
-// Telegraph poles down the left of the route and bushes scattered near the line.
-void buildLineside(const SceneryData& s, const Route& route, const Ground& g, const LineDistance& near, const Palette& pal) {
-    std::vector<std::shared_ptr<Mesh>> stretches(size_t(route.length() / kStretch) + 1);
-    auto stretch = [&](float along) -> Mesh& {
-        auto& m = stretches[std::min(stretches.size() - 1, size_t(std::max(along, 0.0f) / kStretch))];
-        if (!m) {
-            m = std::make_shared<Mesh>();
-            m->name = "Lineside";
-        }
-        return *m;
+// Telegraph poles down the left of the route and bushes scattered near the line. Where they go
+// is picked here; the stretches' meshes (and the ground heights they stand on) are made as the
+// other scenery only the renderer reads.
+void buildLineside(const SceneryData& s, const Route& route, const std::shared_ptr<const Ground>& ground, const LineDistance& near,
+                   const Palette& pal) {
+    struct Pole {
+        vec3 base;
+        float yaw;
+    };
+    struct Bush {
+        vec3 pos;
+        float r;
+        vec4 colour;
+    };
+    struct Stretch {
+        std::vector<Pole> poles;
+        std::vector<Bush> bushes;
+    };
+    std::vector<Stretch> stretches(size_t(route.length() / kStretch) + 1);
+    auto stretch = [&](float along) -> Stretch& {
+        return stretches[std::min(stretches.size() - 1, size_t(std::max(along, 0.0f) / kStretch))];
     };
     const vec4 wood(0.30f, 0.24f, 0.18f, 1), bush(0.20f, 0.36f, 0.14f, 1);
     for (float d = 10; d < route.length(); d += 44) {
-        Mesh& m = stretch(d);
         const engine::TrackPose p = route.PoseAt(d);
-        vec3 base = p.position - p.right * 6.0f;
-        base.y = g.HeightAt(base.x, base.z);
-        float yaw = glm::degrees(std::atan2(p.forward.x, p.forward.z));
-        AddShape(m, engine::Meshes::Cylinder(0.11f, 7.5f, 6), At(base + vec3(0, 3.5f, 0)), wood);
-        AddBox(m, At(base, yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
+        const vec3 base = p.position - p.right * 6.0f;
+        stretch(d).poles.push_back({base, glm::degrees(std::atan2(p.forward.x, p.forward.z))});
     }
     Rng rng{std::uint32_t(99 + s.seed)};
     for (int i = 0; i < int(route.length() / 12); ++i) {
@@ -501,14 +499,26 @@ void buildLineside(const SceneryData& s, const Route& route, const Ground& g, co
         float side = rng.next() < 0.5f ? -1.0f : 1.0f, off = rng.range(12, 40);
         vec3 pos = p.position + p.right * (side * off) + p.forward * rng.range(-2, 2);
         if (near.Within({pos.x, pos.z}, 10)) continue;
-        pos.y = g.HeightAt(pos.x, pos.z);
-        float r = rng.range(0.6f, 1.5f);
-        mat4 t = glm::scale(At(pos + vec3(0, r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
-        AddShape(stretch(along), engine::Meshes::Sphere(r, 3, 6), t, Brighter(bush, rng.range(0.8f, 1.25f)));
+        const float r = rng.range(0.6f, 1.5f);
+        stretch(along).bushes.push_back({pos, r, Brighter(bush, rng.range(0.8f, 1.25f))});
     }
     engine::GameObject* root = engine::GameObject::Create("Lineside");
-    for (const auto& m : stretches)
-        if (m && !m->indices.empty()) MeshObject("Stretch", m, pal.painted, root->transform());
+    for (Stretch& st : stretches) {
+        if (st.poles.empty() && st.bushes.empty()) continue;
+        auto m = Deferred("Lineside", [ground, st = std::move(st), wood](Mesh& mesh) {
+            for (Pole pole : st.poles) {
+                pole.base.y = ground->HeightAt(pole.base.x, pole.base.z);
+                AddShape(mesh, engine::Meshes::Cylinder(0.11f, 7.5f, 6), At(pole.base + vec3(0, 3.5f, 0)), wood);
+                AddBox(mesh, At(pole.base, pole.yaw), {-0.9f, 6.6f, -0.06f}, {0.9f, 6.75f, 0.06f}, wood);
+            }
+            for (Bush b : st.bushes) {
+                b.pos.y = ground->HeightAt(b.pos.x, b.pos.z);
+                const mat4 t = glm::scale(At(b.pos + vec3(0, b.r * 0.45f, 0)), vec3(1.0f, 0.7f, 1.0f));
+                AddShape(mesh, engine::Meshes::Sphere(b.r, 3, 6), t, b.colour);
+            }
+        });
+        MeshObject("Stretch", m, pal.painted, root->transform());
+    }
 }
 
 }  // namespace
@@ -547,9 +557,12 @@ Ground BuildScenery(const LevelData& data, const Route& route, const Palette& pa
     // The level's grass colour, relative to the meadow the palette was drawn for.
     buildTerrain(g, gridDistances, data.scenery.grass / vec4(0.66f, 0.72f, 0.60f, 1), pal.grass);
     buildTrack(route, pal);
-    buildWoods(data.scenery, g, near, pal);
+    // The ground as the scenery made when first drawn reads it (headless, its heights are still
+    // worked out as they are read).
+    const auto ground = std::make_shared<const Ground>(g);
+    buildWoods(data.scenery, g, ground, near, pal);
     buildVillages(data.scenery, route, g, near, pal);
-    buildLineside(data.scenery, route, g, near, pal);
+    buildLineside(data.scenery, route, ground, near, pal);
     return g;
 }
 

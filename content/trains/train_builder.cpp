@@ -204,16 +204,15 @@ void addWheelset(Mesh& m) {
 
 // A standing figure, feet at y = 0, facing +z.
 std::shared_ptr<Mesh> figureMesh(vec4 shirt, vec4 trousers) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "Figure";
-    const vec4 skin(0.85f, 0.68f, 0.55f, 1);
-    AddBox(*m, {-0.18f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, trousers);
-    AddBox(*m, {0.03f, 0.0f, -0.1f}, {0.18f, 0.85f, 0.1f}, trousers);
-    AddBox(*m, {-0.24f, 0.85f, -0.13f}, {0.24f, 1.45f, 0.13f}, shirt);
-    AddBox(*m, {-0.32f, 0.9f, -0.08f}, {-0.24f, 1.42f, 0.08f}, shirt);
-    AddBox(*m, {0.24f, 0.9f, -0.08f}, {0.32f, 1.42f, 0.08f}, shirt);
-    AddShape(*m, engine::Meshes::Sphere(0.14f, 6, 8), At({0, 1.62f, 0}), skin);
-    return m;
+    return Deferred("Figure", [shirt, trousers](Mesh& m) {
+        const vec4 skin(0.85f, 0.68f, 0.55f, 1);
+        AddBox(m, {-0.18f, 0.0f, -0.1f}, {-0.03f, 0.85f, 0.1f}, trousers);
+        AddBox(m, {0.03f, 0.0f, -0.1f}, {0.18f, 0.85f, 0.1f}, trousers);
+        AddBox(m, {-0.24f, 0.85f, -0.13f}, {0.24f, 1.45f, 0.13f}, shirt);
+        AddBox(m, {-0.32f, 0.9f, -0.08f}, {-0.24f, 1.42f, 0.08f}, shirt);
+        AddBox(m, {0.24f, 0.9f, -0.08f}, {0.32f, 1.42f, 0.08f}, shirt);
+        AddShape(m, engine::Meshes::Sphere(0.14f, 6, 8), At({0, 1.62f, 0}), skin);
+    });
 }
 
 // ---- cab -------------------------------------------------------------------------------------
@@ -443,10 +442,7 @@ TrainObjects BuildPlayerTrain(int number, Transform* parent, engine::TrackSegmen
         } else {
             w->AddComponent<game::Tyrecheck>();
         }
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = "Wheelset";
-        addWheelset(*mesh);
-        MeshObject("WheelsetMesh", mesh, pal.painted, w->transform());
+        MeshObject("WheelsetMesh", Deferred("Wheelset", [](Mesh& m) { addWheelset(m); }), pal.painted, w->transform());
     };
     const float axles[] = {-1.2f, 1.2f};
     for (int c = s.coaches; c >= 1; --c) {
@@ -456,19 +452,17 @@ TrainObjects BuildPlayerTrain(int number, Transform* parent, engine::TrackSegmen
         body(coach, s.coachMass);
         box(coach, {0, 2.7f, 0}, {2.9f, 2.5f, kCoachLength - 0.4f});
         const float doorZ = 0.0f;
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = "Coach";
-        addCoach(*mesh, s, doorZ);
-        MeshObject("CoachBody", mesh, pal.painted, coach->transform());
+        MeshObject("CoachBody", Deferred("Coach", [spec = s, doorZ](Mesh& m) { addCoach(m, spec, doorZ); }), pal.painted,
+                   coach->transform());
         // Crashes into traffic count on every car, not only the locomotive.
         coach->AddComponent<game::CheckCollisions>();
 
         // The door leaf, sliding back along the side to open.
         GameObject* door = child("Door", coach->transform(), {1.48f, 0, doorZ});
-        auto dm = std::make_shared<Mesh>();
-        dm->name = "DoorLeaf";
-        AddBox(*dm, {-0.01f, kFloor, -0.92f}, {0.03f, 3.58f, 0.92f}, s.coachPaint * vec4(0.85f, 0.85f, 0.85f, 1));
-        AddBox(*dm, {0.0f, 2.75f, -0.6f}, {0.035f, 3.4f, 0.6f}, kGlass);
+        auto dm = Deferred("DoorLeaf", [paint = s.coachPaint](Mesh& m) {
+            AddBox(m, {-0.01f, kFloor, -0.92f}, {0.03f, 3.58f, 0.92f}, paint * vec4(0.85f, 0.85f, 0.85f, 1));
+            AddBox(m, {0.0f, 2.75f, -0.6f}, {0.035f, 3.4f, 0.6f}, kGlass);
+        });
         MeshObject("DoorLeaf", dm, pal.painted, door->transform());
         auto* da = door->AddComponent<engine::Animator>();
         const vec3 shut(1.48f, 0, doorZ), open(1.6f, 0, doorZ + 1.85f);
@@ -515,10 +509,7 @@ TrainObjects BuildPlayerTrain(int number, Transform* parent, engine::TrackSegmen
         for (float bz : {-kCoachLength / 2 + 3.6f, kCoachLength / 2 - 3.6f})
             for (float az : axles) {
                 GameObject* ws = child("WheelsetView", coach->transform(), {0, kAxleHeight, bz + az});
-                auto mesh = std::make_shared<Mesh>();
-                mesh->name = "Wheelset";
-                addWheelset(*mesh);
-                MeshObject("WheelsetMesh", mesh, pal.painted, ws->transform());
+                MeshObject("WheelsetMesh", Deferred("Wheelset", [](Mesh& m) { addWheelset(m); }), pal.painted, ws->transform());
                 spinner->wheels.emplace_back(ws->transform());
             }
         coaches.push_back(coach);
@@ -533,13 +524,8 @@ TrainObjects BuildPlayerTrain(int number, Transform* parent, engine::TrackSegmen
     box(engineBody, {0, 1.25f, 0}, {2.9f, 0.7f, kLocoLength - 0.4f});
     out.engineBody = engineBody;
     {
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = "Loco";
-        addLoco(*mesh, s);
-        MeshObject("LocoBody", mesh, pal.painted, engineBody->transform());
-        auto glass = std::make_shared<Mesh>();
-        glass->name = "CabGlass";
-        addCabGlass(*glass);
+        MeshObject("LocoBody", Deferred("Loco", [spec = s](Mesh& m) { addLoco(m, spec); }), pal.painted, engineBody->transform());
+        auto glass = Deferred("CabGlass", [](Mesh& m) { addCabGlass(m); });
         auto glassMat = MakeMaterial("Unlit");
         glassMat->renderQueue = engine::RenderQueue::Transparent;
         MeshObject("CabGlass", glass, glassMat, engineBody->transform());
@@ -566,10 +552,7 @@ TrainObjects BuildPlayerTrain(int number, Transform* parent, engine::TrackSegmen
                 continue;
             }
             GameObject* ws = child("WheelsetView", engineBody->transform(), {0, kAxleHeight, bz + az});
-            auto mesh = std::make_shared<Mesh>();
-            mesh->name = "Wheelset";
-            addWheelset(*mesh);
-            MeshObject("WheelsetMesh", mesh, pal.painted, ws->transform());
+            MeshObject("WheelsetMesh", Deferred("Wheelset", [](Mesh& m) { addWheelset(m); }), pal.painted, ws->transform());
             locoSpinner->wheels.emplace_back(ws->transform());
         }
 

@@ -1,7 +1,5 @@
 #include "engine/net/net.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -261,8 +259,6 @@ void Abort(RequestState& s) {
 void Net::Install() {
     NetState& st = netState();
     if (st.installed) return;
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::weak_ptr<Completions> sink = st.completions;
     st.worker = std::make_unique<net_detail::NetWorker>([sink](std::shared_ptr<Transfer> t) {
         if (auto c = sink.lock()) {

@@ -1,6 +1,7 @@
 #include "engine/net/net_worker.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -125,65 +126,66 @@ void settleFile(Active& a) {
     if (!keep) ::unlink(a.tempPath.c_str());
 }
 
-void configure(Active& a) {
+void configure(const CurlLibrary& c, Active& a) {
     Transfer& t = *a.t;
     CURL* e = a.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &a);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a.errbuf);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &a);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &a);
+    c.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    c.easy_setopt(e, CURLOPT_PRIVATE, &a);
+    c.easy_setopt(e, CURLOPT_ERRORBUFFER, a.errbuf);
+    c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    c.easy_setopt(e, CURLOPT_WRITEDATA, &a);
+    c.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    c.easy_setopt(e, CURLOPT_XFERINFODATA, &a);
 
     // Web addresses only; a secure request may only be redirected to another secure one.
     const bool secure = startsWithNoCase(t.url, "https://");
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
+    c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!t.caFile.empty()) c.easy_setopt(e, CURLOPT_CAINFO, t.caFile.c_str());
+    c.easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
 
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(t.connectTimeout));
-    if (t.totalTimeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(t.totalTimeout));
+    c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(t.connectTimeout));
+    if (t.totalTimeout > 0) c.easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(t.totalTimeout));
     if (t.stallSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(t.stallSeconds)));
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(t.stallSeconds)));
     }
     // Refuses an announced oversized reply before any of it arrives; onData caps the rest.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.maxBytes));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "RailRun/" RAILRUN_VERSION);
+    c.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.maxBytes));
+    c.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    c.easy_setopt(e, CURLOPT_USERAGENT, "RailRun/" RAILRUN_VERSION);
 
-    for (const std::string& h : t.headers) a.headers = curl_slist_append(a.headers, h.c_str());
+    for (const std::string& h : t.headers) a.headers = c.slist_append(a.headers, h.c_str());
     if (t.hasBody) {
         // No "100 continue" round trip: the bodies sent here are small.
-        a.headers = curl_slist_append(a.headers, "Expect:");
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+        a.headers = c.slist_append(a.headers, "Expect:");
+        c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+        c.easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
     }
-    if (t.method != "GET" && t.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
-    if (a.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, a.headers);
+    if (t.method != "GET" && t.method != "POST") c.easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    if (a.headers) c.easy_setopt(e, CURLOPT_HTTPHEADER, a.headers);
 }
 
 }  // namespace
 
 struct NetWorker::Loop {
     NetWorker& w;
+    const CurlLibrary& c;
     CURLM* multi;
     std::vector<std::unique_ptr<Active>> active;
 
     void finish(Active& a, CURLcode rc, const char* abortReason) {
         Transfer& t = *a.t;
         if (a.easy) {
-            curl_multi_remove_handle(multi, a.easy);
+            c.multi_remove_handle(multi, a.easy);
             long status = 0;
-            curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+            c.easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
             t.status = status;
         }
         if (abortReason) {
@@ -202,15 +204,15 @@ struct NetWorker::Loop {
             t.error = systemError("cannot write " + t.filePath, a.fileErrno);
         } else if (rc == CURLE_BAD_CONTENT_ENCODING) {
             t.outcome = Outcome::Data;
-            t.error = a.errbuf[0] ? a.errbuf : curl_easy_strerror(rc);
+            t.error = a.errbuf[0] ? a.errbuf : c.easy_strerror(rc);
         } else {
             t.outcome = Outcome::Connection;
-            t.error = a.errbuf[0] ? a.errbuf : curl_easy_strerror(rc);
+            t.error = a.errbuf[0] ? a.errbuf : c.easy_strerror(rc);
         }
         settleFile(a);
-        if (a.easy) curl_easy_cleanup(a.easy);
+        if (a.easy) c.easy_cleanup(a.easy);
         a.easy = nullptr;
-        curl_slist_free_all(a.headers);
+        c.slist_free_all(a.headers);
         a.headers = nullptr;
         w.finished_(std::move(a.t));
     }
@@ -223,14 +225,14 @@ struct NetWorker::Loop {
             w.finished_(std::move(a->t));
             return;
         }
-        a->easy = curl_easy_init();
+        a->easy = c.easy_init();
         if (!a->easy) {
             finish(*a, CURLE_FAILED_INIT, nullptr);
             return;
         }
-        configure(*a);
-        if (curl_multi_add_handle(multi, a->easy) != CURLM_OK) {
-            curl_easy_cleanup(a->easy);
+        configure(c, *a);
+        if (c.multi_add_handle(multi, a->easy) != CURLM_OK) {
+            c.easy_cleanup(a->easy);
             a->easy = nullptr;
             finish(*a, CURLE_FAILED_INIT, nullptr);
             return;
@@ -245,7 +247,7 @@ struct NetWorker::Loop {
 
     void collect() {
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* m = c.multi_info_read(multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             CURL* easy = m->easy_handle;
             const CURLcode rc = m->data.result;
@@ -271,7 +273,6 @@ struct NetWorker::Loop {
 };
 
 NetWorker::NetWorker(Finished finished) : finished_(std::move(finished)) {
-    multi_ = curl_multi_init();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -287,7 +288,8 @@ void NetWorker::Submit(std::shared_ptr<Transfer> t) {
 
 void NetWorker::Wake() {
     std::lock_guard lock(mutex_);
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
+    else wake_.notify_all();
 }
 
 void NetWorker::Stop() {
@@ -298,7 +300,7 @@ void NetWorker::Stop() {
     Wake();
     if (thread_.joinable()) thread_.join();
     std::lock_guard lock(mutex_);
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
 }
 
@@ -308,8 +310,46 @@ void NetWorker::run() {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    constexpr const char* kStopped = "aborted: the network was shut down";
 
-    Loop loop{*this, static_cast<CURLM*>(multi_), {}};
+    // libcurl is opened for the first transfer: until then nothing needs it.
+    std::string why;
+    const CurlLibrary* lib = nullptr;
+    CURLM* multi = nullptr;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+        if (!stopping_) {
+            lock.unlock();
+            lib = CurlLibrary::Open(why);
+            multi = lib ? lib->multi_init() : nullptr;
+            if (lib && !multi) why = "libcurl could not make a transfer queue";
+            lock.lock();
+            curl_ = lib;
+            multi_ = multi;
+        }
+    }
+    if (!multi) {
+        // Without libcurl every transfer fails at once, with the reason, until the network stops.
+        for (;;) {
+            std::vector<std::shared_ptr<Transfer>> fresh;
+            bool stop;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+                fresh.swap(incoming_);
+                stop = stopping_;
+            }
+            for (auto& t : fresh) {
+                t->outcome = stop ? Outcome::Aborted : Outcome::Connection;
+                t->error = stop ? kStopped : why;
+                finished_(std::move(t));
+            }
+            if (stop) return;
+        }
+    }
+
+    Loop loop{*this, *lib, multi, {}};
     for (;;) {
         std::vector<std::shared_ptr<Transfer>> fresh;
         bool stop;
@@ -319,7 +359,6 @@ void NetWorker::run() {
             stop = stopping_;
         }
         if (stop) {
-            constexpr const char* kStopped = "aborted: the network was shut down";
             for (auto& t : fresh) {
                 t->outcome = Outcome::Aborted;
                 t->error = kStopped;
@@ -331,9 +370,9 @@ void NetWorker::run() {
         for (auto& t : fresh) loop.start(std::move(t));
         loop.dropCancelled();
         int running = 0;
-        curl_multi_perform(loop.multi, &running);
+        lib->multi_perform(loop.multi, &running);
         loop.collect();
-        curl_multi_poll(loop.multi, nullptr, 0, 1000, nullptr);
+        lib->multi_poll(loop.multi, nullptr, 0, 1000, nullptr);
     }
 }
 

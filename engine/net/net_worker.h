@@ -1,7 +1,8 @@
 #pragma once
 // The thread that runs every transfer: one libcurl multi handle, so many requests share one
 // thread and one connection cache, and a wake-up lets the main thread cancel or stop it at
-// once instead of waiting for a slow server.
+// once instead of waiting for a slow server. libcurl is opened when the first transfer comes.
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "engine/net/transfer.h"
 
 namespace engine::net_detail {
+
+struct CurlLibrary;
 
 class NetWorker {
 public:
@@ -34,7 +37,9 @@ private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<Transfer>> incoming_;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*, kept out of this header
+    std::condition_variable wake_;  // until libcurl is open: work has come, or stop
+    const CurlLibrary* curl_ = nullptr;
+    void* multi_ = nullptr;  // CURLM*, kept out of this header; made for the first transfer
     std::thread thread_;
 
     void run();

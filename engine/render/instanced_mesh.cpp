@@ -10,6 +10,20 @@ std::uint64_t MeshInstances::NextVersion() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void MeshInstances::Defer(std::function<void(std::vector<MeshInstance>&)> make) {
+    std::vector<MeshInstance>().swap(items);
+    maker_ = std::move(make);
+    Touch();
+}
+
+void MeshInstances::realize() {
+    // Taken out first: the maker may read this set again.
+    auto make = std::move(maker_);
+    maker_ = nullptr;
+    items.clear();
+    make(items);
+    Touch();
+}
 
 RR_REGISTER(InstancedMeshRenderer) {}
 
@@ -30,6 +44,7 @@ Bounds InstancesBounds(const Bounds& mesh, const std::vector<MeshInstance>& item
 }
 
 Bounds InstancedMeshRenderer::bounds() const {
+    if (instances) instances->Realize();
     if (!mesh || !instances || instances->items.empty()) return {transform()->position(), glm::vec3(0.0f)};
     const Bounds local = InstancesBounds(mesh->bounds(), instances->items);
     return TransformedBounds(local, transform()->localToWorldMatrix());

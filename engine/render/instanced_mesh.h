@@ -2,6 +2,7 @@
 // One small mesh drawn many times over (the trees of a wood): each copy has a place, a turn about
 // the up axis, a size and a tint, and the renderer draws them all in one instanced draw.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -32,10 +33,19 @@ public:
     // Versions are unique across all sets of copies, as meshes' are.
     void Touch() { version_ = NextVersion(); }
     std::uint64_t version() const { return version_; }
+    // Copies worked out when first needed: `make` fills `items` at the first Realize(), which the
+    // renderer and bounds() call before they read them. A run that never draws never pays for it.
+    void Defer(std::function<void(std::vector<MeshInstance>&)> make);
+    void Realize() {
+        if (maker_) realize();
+    }
+    bool deferred() const { return bool(maker_); }
 
 private:
     static std::uint64_t NextVersion();
+    void realize();
     std::uint64_t version_ = NextVersion();
+    std::function<void(std::vector<MeshInstance>&)> maker_;
 };
 
 // The box around every copy of a mesh whose own box is `mesh`, in the copies' space (empty, at
@@ -53,7 +63,7 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<MeshInstances> instances;
     std::vector<MeshRenderer::Lod> lods;
-    Bounds bounds() const override;  // world-space box around every copy
+    Bounds bounds() const override;  // world-space box around every copy (makes deferred copies)
 };
 
 }  // namespace engine

@@ -349,6 +349,8 @@ TEST_F(LevelScene, TheSceneryTakesTheLevelsHourHazeAndSeason) {
         // Every tree is a copy of its kind's mesh; its green is the tint its crown takes.
         for (auto* r : trees->GetComponentsInChildren<engine::InstancedMeshRenderer>(true)) {
             EXPECT_TRUE(r->mesh && r->mesh->deferred()) << "a headless run makes no tree mesh";
+            EXPECT_TRUE(r->instances->deferred()) << "a headless run places no tree";
+            r->instances->Realize();
             for (const engine::MeshInstance& c : r->instances->items) sum += glm::dvec3(c.tint);
         }
         return sum;

@@ -345,6 +345,41 @@ TEST_F(Instanced, SetsOfOneMeshEachDrawTheirOwnCopies) {
         EXPECT_EQ(lit(0, 0), s < 2) << "the middle place";
         EXPECT_EQ(lit(0, 2), s == 2) << "above the middle";
     }
+
+// Copies deferred to their first draw are made once, then (or when their box is asked for first),
+// and draw where the same copies made at once draw.
+TEST_F(Instanced, DeferredCopiesAreMadeOnceWhenFirstDrawnOrBoxed) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    engine::RenderSettings::ambientLight = {1, 1, 1, 1};
+    const std::vector<MeshInstance> items = {{{-3, 0, 0}, 0.3f, 1, glm::vec4(1.0f)}, {{2, 1, 0}, 0, 0.5f, glm::vec4(1.0f)}};
+    auto* eager = MakeCopies(engine::Meshes::Box(glm::vec3(2.0f)), items);
+    const std::vector<std::uint8_t> made = Frame(64, 40);
+    const engine::Bounds box = eager->bounds();
+    Clear();
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    engine::RenderSettings::ambientLight = {1, 1, 1, 1};
+
+    int runs = 0;
+    auto* later = MakeCopies(engine::Meshes::Box(glm::vec3(2.0f)), {});
+    later->instances->Defer([&runs, items](std::vector<MeshInstance>& out) {
+        ++runs;
+        out = items;
+    });
+    EXPECT_TRUE(later->instances->deferred());
+    EXPECT_TRUE(later->instances->items.empty());
+    EXPECT_EQ(runs, 0) << "nothing is made before it is needed";
+    const std::vector<std::uint8_t> drawn = Frame(64, 40);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Compare(made, drawn, 0).differing, 0);
+    EXPECT_GT(Compare(made, drawn, 0).covered, 0);
+    Frame(64, 40);
+    EXPECT_EQ(runs, 1) << "made once";
+
+    later->instances->Defer([items](std::vector<MeshInstance>& out) { out = items; });
+    const engine::Bounds b = later->bounds();
+    EXPECT_FALSE(later->instances->deferred()) << "the box needs the copies";
+    EXPECT_EQ(b.center, box.center);
+    EXPECT_EQ(b.extents, box.extents);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -114,6 +114,7 @@ void InstancedDraws::upload(GpuSet& g, const MeshInstances& set) {
 }
 
 const InstancedDraws::Draw* InstancedDraws::For(const std::shared_ptr<MeshInstances>& set, const MeshBuffers& mesh) {
+    if (set) set->Realize();
     if (!set || set->items.empty() || !mesh.vbo) return nullptr;
     GpuSet& g = sets_[set.get()];
     if (g.owner.expired()) {

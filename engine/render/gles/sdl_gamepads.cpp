@@ -1,6 +1,6 @@
 #include "engine/render/gles/sdl_gamepads.h"
 
-#include <SDL.h>
+#include "engine/render/gles/sdl_library.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +16,10 @@ float PadAxisValue(int raw, bool trigger) {
 }
 
 SdlGamepads::SdlGamepads() {
+    if (std::string why; !sdl_detail::OpenSdl(why)) {
+        Debug::Log("Gamepad: no game-controller support (" + why + ")");
+        return;
+    }
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_) Debug::Log(std::string("Gamepad: no game-controller support (SDL: ") + SDL_GetError() + ")");
     // Controllers already plugged in arrive as "device added" events, like those plugged in later.
@@ -29,6 +33,7 @@ SdlGamepads::~SdlGamepads() {
 }
 
 void SdlGamepads::releaseAll() {
+    if (!started_) return;  // no controller can have pressed anything
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
         if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(b)))
             if (Input::GetPadButton(name)) Input::InjectPadButton(name, false);

@@ -1,6 +1,6 @@
 #include "engine/render/gles/sdl_window.h"
 
-#include <SDL.h>
+#include "engine/render/gles/sdl_library.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -72,6 +72,10 @@ namespace {
 // drivers whose windows nobody sees; the game must not play on unseen, so those count only when
 // asked for by name (SDL_VIDEODRIVER).
 bool initVideo(std::string& error) {
+    if (std::string why; !sdl_detail::OpenSdl(why)) {
+        error = "no display for a window (" + why + ")";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for a window (SDL: ") + SDL_GetError() + ")";
         return false;
