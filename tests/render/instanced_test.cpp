@@ -345,6 +345,7 @@ TEST_F(Instanced, SetsOfOneMeshEachDrawTheirOwnCopies) {
         EXPECT_EQ(lit(0, 0), s < 2) << "the middle place";
         EXPECT_EQ(lit(0, 2), s == 2) << "above the middle";
     }
+}
 
 // Copies deferred to their first draw are made once, then (or when their box is asked for first),
 // and draw where the same copies made at once draw.
