@@ -26,7 +26,7 @@ void Texture::Resize(int w, int h) {
 }
 
 void Texture::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    if (x < 0 || y < 0 || x >= width || y >= height || channels != 4) return;
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
     Realize();
     std::uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     p[0] = r;

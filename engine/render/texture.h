@@ -20,10 +20,7 @@ public:
     Texture(int w, int h);  // opaque white RGBA8
 
     int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // RGBA8 (or `channels` bytes a pixel), rows from the top
-    // 4: RGBA8. 1: one 8-bit channel, drawn as red (a glyph atlas's coverage, which shaders read
-    // as .r): a quarter of the memory on both sides. Resize and SetPixel are for RGBA pictures.
-    int channels = 4;
+    std::vector<std::uint8_t> pixels;  // RGBA8, rows from the top
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
     bool mipmaps = true;

@@ -292,7 +292,7 @@ TEST_F(RenderTest, TextMeshDrawsWhatTheFontModuleLaysOut) {
     int calls = 0;
     engine::Graphics::SetTextMeshSource([&](const engine::TextMesh& t) {
         ++calls;
-        EXPECT_EQ(t.text.substr(0, 1), "A");
+        EXPECT_EQ(t.text, "A");
         return engine::Graphics::TextGeometry{glyph, atlas};
     });
     MakeCamera({0, 0, 0}, {0, 0, 1})->depth = 1;  // a second camera lays nothing out again
@@ -301,22 +301,6 @@ TEST_F(RenderTest, TextMeshDrawsWhatTheFontModuleLaysOut) {
     EXPECT_TRUE(Near(Pixel(32, 30), {1, 1, 0})) << "upper half of the glyph";
     EXPECT_TRUE(Near(Pixel(32, 18), {0, 0, 0})) << "lower half of the glyph";
     EXPECT_EQ(calls, 1);
-
-    // The same coverage in a one-channel atlas (as the font module keeps its own) draws the same.
-    auto single = std::make_shared<engine::Texture>();
-    single->width = single->height = 2;
-    single->channels = 1;
-    single->pixels = {255, 255, 0, 0};
-    single->filter = engine::TextureFilter::Nearest;
-    single->mipmaps = false;
-    atlas = single;
-    text->text = "A ";
-    Render();
-    text->text = "A";
-    Render();
-    EXPECT_TRUE(Near(Pixel(32, 30), {1, 1, 0})) << "one channel: upper half of the glyph";
-    EXPECT_TRUE(Near(Pixel(32, 18), {0, 0, 0})) << "one channel: lower half of the glyph";
-    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // ---- batching and the target --------------------------------------------------------------

@@ -384,24 +384,21 @@ struct GlesBackend::Impl {
         g.filter = t.filter;
         g.wrap = t.wrap;
         g.mipmaps = t.mipmaps;
-        const bool sane = t.width > 0 && t.height > 0 && (t.channels == 4 || t.channels == 1) &&
-                          t.pixels.size() == size_t(t.width) * size_t(t.height) * size_t(t.channels);
+        const bool sane = t.width > 0 && t.height > 0 &&
+                          t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
         g.usable = sane;
         if (!sane) {
             if (!g.reported)
                 Debug::LogError("Renderer: texture '" + t.name + "' has " + std::to_string(t.pixels.size()) +
                                 " bytes for " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                                " pixels of " + std::to_string(t.channels) + " channels; drawing it white");
+                                " RGBA pixels; drawing it white");
             g.reported = true;
             return;
         }
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture(0, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t.channels == 1)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
         const bool linear = t.filter != TextureFilter::Nearest;
         GLint minFilter = !t.mipmaps                            ? (linear ? GL_LINEAR : GL_NEAREST)
                           : t.filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
