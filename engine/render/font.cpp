@@ -281,10 +281,12 @@ bool isIdeographic(char32_t c) {
 
 // ---- atlas ----
 
+// The atlas holds coverage only: one byte a pixel, drawn as if all four channels held it.
 void clearAtlasPixels(Texture& t, int w, int h) {
     t.width = w;
     t.height = h;
-    t.pixels.assign(size_t(w) * size_t(h) * 4, 0);
+    t.format = TextureFormat::Intensity8;
+    std::vector<std::uint8_t>(size_t(w) * size_t(h), 0).swap(t.pixels);
     t.Touch();
 }
 
@@ -308,9 +310,8 @@ bool growAtlas() {
     if (w >= kAtlasMax && h >= kAtlasMax) return false;
     int nw = h < w ? w : std::min(kAtlasMax, w * 2);
     int nh = h < w ? std::min(kAtlasMax, h * 2) : h;
-    std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 4, 0);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&t.pixels[size_t(y) * size_t(w) * 4], size_t(w) * 4, &next[size_t(y) * size_t(nw) * 4]);
+    std::vector<std::uint8_t> next(size_t(nw) * size_t(nh), 0);
+    for (int y = 0; y < h; ++y) std::copy_n(&t.pixels[size_t(y) * size_t(w)], size_t(w), &next[size_t(y) * size_t(nw)]);
     t.width = nw;
     t.height = nh;
     t.pixels.swap(next);
@@ -376,8 +377,7 @@ const GlyphSlot& rasterize(int faceIndex, std::uint32_t glyph, int px) {
                 const unsigned char* src = bm.buffer + std::ptrdiff_t(row) * bm.pitch;
                 for (int col = 0; col < w; ++col) {
                     std::uint8_t c = gray ? src[col] : ((src[col >> 3] >> (7 - (col & 7))) & 1) ? 255 : 0;
-                    std::uint8_t* p = &t.pixels[(size_t(y + row) * size_t(t.width) + size_t(x + col)) * 4];
-                    p[0] = p[1] = p[2] = p[3] = c;
+                    t.pixels[size_t(y + row) * size_t(t.width) + size_t(x + col)] = c;
                 }
             }
             t.Touch();

@@ -142,7 +142,7 @@ std::vector<std::uint8_t> pixelsOf(const PlacedGlyph& g) {
     std::vector<std::uint8_t> out;
     for (int y = int(g.atlasPos.y); y < int(g.atlasPos.y + g.atlasSize.y); ++y)
         for (int x = int(g.atlasPos.x); x < int(g.atlasPos.x + g.atlasSize.x); ++x)
-            out.push_back(t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4]);
+            out.push_back(t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * size_t(t.bytesPerPixel())]);
     return out;
 }
 

@@ -381,20 +381,32 @@ struct GlesBackend::Impl {
         g.wrap = t.wrap;
         g.mipmaps = t.mipmaps;
         const bool sane = t.width > 0 && t.height > 0 &&
-                          t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
+                          t.pixels.size() == size_t(t.width) * size_t(t.height) * size_t(t.bytesPerPixel());
         g.usable = sane;
         if (!sane) {
             if (!g.reported)
                 Debug::LogError("Renderer: texture '" + t.name + "' has " + std::to_string(t.pixels.size()) +
                                 " bytes for " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                                " RGBA pixels; drawing it white");
+                                (t.format == TextureFormat::Rgba8 ? " RGBA" : " one-byte") + " pixels; drawing it white");
             g.reported = true;
             return;
         }
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture(0, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        const bool oneByte = t.format == TextureFormat::Intensity8;
+        if (oneByte)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        // A one-byte picture reads as that byte in all four channels, as its RGBA form would.
+        static constexpr GLint kAsIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        static constexpr GLint kSpread[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        const GLint* channel = oneByte ? kSpread : kAsIs;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, channel[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, channel[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, channel[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, channel[3]);
         const bool linear = t.filter != TextureFilter::Nearest;
         GLint minFilter = !t.mipmaps                            ? (linear ? GL_LINEAR : GL_NEAREST)
                           : t.filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
