@@ -129,7 +129,12 @@ struct FontState {
 
     std::shared_ptr<Texture> atlas;
     std::uint64_t generation = 1;
-    int shelfX = kPad, shelfY = kPad, shelfH = 0;
+    // Rows of glyphs of about one height, each filled from the left; the next row starts at `shelvesEnd`.
+    struct Shelf {
+        int y = 0, height = 0, x = kPad;
+    };
+    std::vector<Shelf> shelves;
+    int shelvesEnd = kPad;
     std::unordered_map<std::uint64_t, GlyphSlot> glyphs;
 
     hb_buffer_t* buffer = nullptr;
@@ -323,10 +328,17 @@ void resetAtlas() {
     FontState& s = fontState();
     clearAtlasPixels(atlasTexture(), atlasTexture().width, atlasTexture().height);
     s.glyphs.clear();
-    s.shelfX = s.shelfY = kPad;
-    s.shelfH = 0;
+    s.shelves.clear();
+    s.shelvesEnd = kPad;
     ++s.generation;
 }
+
+// A new row is a little taller than the glyph that opens it, so the other letters of that size
+// (ascenders, descenders) share it; a glyph takes the lowest row it fits that is not much taller
+// than itself. Rows as tall as the tallest glyph met so far (an animated title passing through
+// many sizes) would leave most of the atlas empty under the small glyphs beside it.
+int shelfHeightFor(int h) { return h + h / 8 + 1; }
+bool shelfSuits(int shelfHeight, int h) { return shelfHeight >= h && shelfHeight <= shelfHeightFor(h) + h / 8 + 1; }
 
 // Finds room for a w × h bitmap; false when even a cleared, largest atlas cannot hold it.
 bool place(int w, int h, int& x, int& y) {
@@ -334,16 +346,22 @@ bool place(int w, int h, int& x, int& y) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         Texture& t = atlasTexture();
         if (w + 2 * kPad > kAtlasMax || h + 2 * kPad > kAtlasMax) return false;
-        if (s.shelfX + w + kPad > t.width) {
-            s.shelfY += s.shelfH + kPad;
-            s.shelfX = kPad;
-            s.shelfH = 0;
+        FontState::Shelf* best = nullptr;
+        for (FontState::Shelf& shelf : s.shelves)
+            if (shelfSuits(shelf.height, h) && shelf.x + w + kPad <= t.width && (!best || shelf.height < best->height))
+                best = &shelf;
+        if (!best) {
+            const int height = std::min(shelfHeightFor(h), kAtlasMax - 2 * kPad);
+            if (s.shelvesEnd + height + kPad <= t.height && w + 2 * kPad <= t.width) {
+                s.shelves.push_back({s.shelvesEnd, height, kPad});
+                s.shelvesEnd += height + kPad;
+                best = &s.shelves.back();
+            }
         }
-        if (s.shelfX + w + kPad <= t.width && s.shelfY + h + kPad <= t.height) {
-            x = s.shelfX;
-            y = s.shelfY;
-            s.shelfX += w + kPad;
-            s.shelfH = std::max(s.shelfH, h);
+        if (best) {
+            x = best->x;
+            y = best->y;
+            best->x += w + kPad;
             return true;
         }
         if (!growAtlas()) resetAtlas();
@@ -727,8 +745,8 @@ void Font::Reset() {
     s.unload();
     if (s.atlas) {
         clearAtlasPixels(*s.atlas, kAtlasStart, kAtlasStart);
-        s.shelfX = s.shelfY = kPad;
-        s.shelfH = 0;
+        s.shelves.clear();
+        s.shelvesEnd = kPad;
         ++s.generation;
     }
 }
