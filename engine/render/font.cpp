@@ -119,6 +119,11 @@ struct GlyphSlot {
     int left = 0, top = 0;
 };
 
+// A larger atlas than this is started again between frames once no frame of the last
+// kStaleFrames drew glyphs covering a quarter of it.
+constexpr int kCompactAbove = 1024 * 1024;
+constexpr std::uint64_t kStaleFrames = 120;
+
 struct FontState {
     FT_Library library = nullptr;
     bool libraryFailed = false;
@@ -135,6 +140,10 @@ struct FontState {
     };
     std::vector<Shelf> shelves;
     int shelvesEnd = kPad;
+    std::uint64_t frame = 0;
+    // Atlas area of the glyphs laid out or drawn this frame, and the most of any frame lately.
+    double frameArea = 0, recentArea = 0;
+    std::uint64_t recentSince = 0;
     std::unordered_map<std::uint64_t, GlyphSlot> glyphs;
 
     hb_buffer_t* buffer = nullptr;
@@ -687,7 +696,10 @@ TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& setting
     for (int attempt = 0;; ++attempt) {
         std::uint64_t before = fontState().generation;
         TextLayout l = layoutOnce(utf8, settings, true);
-        if (fontState().generation == before || attempt == 1) return l;
+        if (fontState().generation == before || attempt == 1) {
+            InUse(GlyphArea(l));
+            return l;
+        }
     }
 }
 
@@ -734,6 +746,34 @@ const std::shared_ptr<Texture>& Font::Atlas() {
 }
 
 std::uint64_t Font::AtlasGeneration() { return fontState().generation; }
+
+bool Font::BetweenFrames() {
+    FontState& s = fontState();
+    ++s.frame;
+    s.recentArea = std::max(s.recentArea, s.frameArea);
+    s.frameArea = 0;
+    if (s.frame < s.recentSince + kStaleFrames) return false;
+    // A window of kStaleFrames frames is over: decide on what it drew, then start the next.
+    const double drawn = s.recentArea;
+    s.recentArea = 0;
+    s.recentSince = s.frame;
+    if (!s.atlas || s.atlas->width * s.atlas->height <= kCompactAbove) return false;
+    if (drawn * 4 >= double(s.atlas->width) * double(s.atlas->height)) return false;
+    clearAtlasPixels(*s.atlas, kAtlasStart, kAtlasStart);
+    s.glyphs.clear();
+    s.shelves.clear();
+    s.shelvesEnd = kPad;
+    ++s.generation;
+    return true;
+}
+
+double Font::GlyphArea(const TextLayout& layout) {
+    double a = 0;
+    for (const PlacedGlyph& g : layout.glyphs) a += double(g.atlasSize.x + kPad) * double(g.atlasSize.y + kPad);
+    return a;
+}
+
+void Font::InUse(double glyphArea) { fontState().frameArea += glyphArea; }
 
 void Font::SetSearchRoots(std::vector<std::string> roots) {
     Reset();
