@@ -519,6 +519,16 @@ struct GlesBackend::Impl {
         packScratch.Shrink(kKeptScratchBytes);
     }
 
+    // A new scene: the copies of the one just destroyed go now, before the new one's are made,
+    // not at the next periodic sweep (seconds later, with both scenes' copies held meanwhile).
+    int sweptScene = -1;
+    void sweepAfterSceneChange() {
+        const int scene = World::Get().creationScene();
+        if (scene == sweptScene) return;
+        sweptScene = scene;
+        sweep();
+    }
+
     void sweep() {
         instanced.Sweep();
         for (auto it = meshes.begin(); it != meshes.end();) {
@@ -1306,6 +1316,7 @@ struct GlesBackend::Impl {
         stats = {};
         skipped = false;
         if (w <= 0 || h <= 0) return;
+        sweepAfterSceneChange();
         gather();
         overlaysFilled = false;
         if (repeatsLastFrame(w, h)) {
@@ -1419,6 +1430,7 @@ void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
         }
     }
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
+    impl_->sweepAfterSceneChange();
     impl_->meshFor(mesh);
 }
 
@@ -1439,6 +1451,8 @@ void GlesBackend::Finish() {
 }
 
 const GlesBackend::FrameStats& GlesBackend::stats() const { return impl_->stats; }
+
+size_t GlesBackend::copiesHeld() const { return impl_->meshes.size() + impl_->textures.size(); }
 
 std::string GlesBackend::rendererName() const {
     const GLubyte* s = glGetString(GL_RENDERER);

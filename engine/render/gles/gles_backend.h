@@ -54,6 +54,9 @@ public:
         int programsBuilt = 0;  // this backend's own programs (built-in and registered shaders) built this frame
     };
     const FrameStats& stats() const;
+    // Meshes and pictures this backend holds GPU copies of (those of a destroyed scene are freed
+    // by the next frame or upload after a new scene starts).
+    size_t copiesHeld() const;
     // GL_RENDERER, for logs and skip messages.
     std::string rendererName() const;
 
