@@ -30,7 +30,7 @@ void Texture::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     Realize();
     if (format != TextureFormat::Rgba8) {
-        pixels[size_t(y) * size_t(width) + size_t(x)] = r;
+        pixels[size_t(y) * size_t(width) + size_t(x)] = format == TextureFormat::Alpha8 ? a : r;
         Touch();
         return;
     }

@@ -14,8 +14,9 @@ namespace engine {
 enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 // How `pixels` holds a picture. One-byte pictures (glyph coverage) take a quarter of the memory
-// on both sides and are drawn as the four-byte picture with that byte in every channel would be.
-enum class TextureFormat { Rgba8, Intensity8 };
+// on both sides and are drawn as the four-byte picture they stand for: Intensity8 as that byte
+// in every channel, Alpha8 as white with that byte as alpha.
+enum class TextureFormat { Rgba8, Intensity8, Alpha8 };
 inline int BytesPerPixel(TextureFormat f) { return f == TextureFormat::Rgba8 ? 4 : 1; }
 
 class Texture {
@@ -34,7 +35,7 @@ public:
     int bytesPerPixel() const { return BytesPerPixel(format); }
     // Resize, LoadImage and Defer make an RGBA8 picture.
     void Resize(int w, int h);
-    // A one-byte picture takes the red value.
+    // An Intensity8 picture takes the red value, an Alpha8 one the alpha.
     void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
     // Decodes PNG or JPEG bytes; false (texture unchanged) when they are not a picture.
     bool LoadImage(const std::vector<std::uint8_t>& fileBytes);

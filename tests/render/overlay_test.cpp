@@ -105,14 +105,18 @@ TEST_F(RenderTest, OverlayWithAnIndexPastItsVerticesIsSkipped) {
 }
 
 
-// A one-byte picture (glyph coverage) must draw exactly as the RGBA picture holding that byte in
-// every channel did: stretched (filtered), tinted, blended, read as coverage or as colour.
+// A one-byte picture (glyph coverage) must draw exactly as the RGBA picture it stands for did
+// (the byte in every channel; white with the byte as alpha): stretched (filtered), tinted,
+// blended, read as coverage or as colour.
 struct OneByteCase {
     const char* name;
+    engine::TextureFormat format;
     bool alphaTexture;
     glm::vec4 color;
     engine::TextureFilter filter;
 };
+
+constexpr engine::TextureFormat kSpread = engine::TextureFormat::Intensity8, kWhiteAlpha = engine::TextureFormat::Alpha8;
 
 class OneBytePicture : public RenderTest, public ::testing::WithParamInterface<OneByteCase> {
 protected:
@@ -135,7 +139,7 @@ TEST_P(OneBytePicture, DrawsAsItsFourByteForm) {
     auto spread = std::make_shared<engine::Texture>(kSide, kSide);
     auto one = std::make_shared<engine::Texture>();
     one->width = one->height = kSide;
-    one->format = engine::TextureFormat::Intensity8;
+    one->format = GetParam().format;
     one->pixels.resize(kSide * kSide);
     for (auto* t : {spread.get(), one.get()}) {
         t->filter = GetParam().filter;
@@ -145,8 +149,9 @@ TEST_P(OneBytePicture, DrawsAsItsFourByteForm) {
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
             const auto v = std::uint8_t((x * 37 + y * 91 + x * y * 13) % 256);
-            spread->SetPixel(x, y, v, v, v, v);
-            one->SetPixel(x, y, v, 0, 0, 0);
+            if (GetParam().format == engine::TextureFormat::Alpha8) spread->SetPixel(x, y, 255, 255, 255, v);
+            else spread->SetPixel(x, y, v, v, v, v);
+            one->SetPixel(x, y, v, v, v, v);
         }
     ASSERT_EQ(one->pixels.size(), size_t(kSide * kSide)) << "one byte a pixel";
     const std::vector<Rgba> want = drawn(spread), got = drawn(one);
@@ -164,11 +169,13 @@ TEST_P(OneBytePicture, DrawsAsItsFourByteForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, OneBytePicture,
-    ::testing::Values(OneByteCase{"CoverageLinear", true, {1, 0.8f, 0.2f, 1}, engine::TextureFilter::Linear},
-                      OneByteCase{"CoverageTranslucent", true, {0.3f, 0.6f, 1, 0.5f}, engine::TextureFilter::Linear},
-                      OneByteCase{"CoverageNearest", true, {1, 1, 1, 1}, engine::TextureFilter::Nearest},
-                      OneByteCase{"AsColour", false, {1, 1, 1, 1}, engine::TextureFilter::Linear},
-                      OneByteCase{"AsColourTinted", false, {0.2f, 1, 0.5f, 0.7f}, engine::TextureFilter::Nearest}),
+    ::testing::Values(OneByteCase{"CoverageLinear", kSpread, true, {1, 0.8f, 0.2f, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"CoverageTranslucent", kSpread, true, {0.3f, 0.6f, 1, 0.5f}, engine::TextureFilter::Linear},
+                      OneByteCase{"CoverageNearest", kSpread, true, {1, 1, 1, 1}, engine::TextureFilter::Nearest},
+                      OneByteCase{"AsColour", kSpread, false, {1, 1, 1, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"AsColourTinted", kSpread, false, {0.2f, 1, 0.5f, 0.7f}, engine::TextureFilter::Nearest},
+                      OneByteCase{"WhiteAlpha", kWhiteAlpha, false, {1, 1, 1, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"WhiteAlphaTinted", kWhiteAlpha, false, {0.9f, 0.4f, 0.1f, 0.8f}, engine::TextureFilter::Nearest}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -394,15 +394,18 @@ struct GlesBackend::Impl {
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture(0, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const bool oneByte = t.format == TextureFormat::Intensity8;
+        const bool oneByte = t.format != TextureFormat::Rgba8;
         if (oneByte)
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
-        // A one-byte picture reads as that byte in all four channels, as its RGBA form would.
+        // A one-byte picture reads as the RGBA picture it stands for.
         static constexpr GLint kAsIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
         static constexpr GLint kSpread[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
-        const GLint* channel = oneByte ? kSpread : kAsIs;
+        static constexpr GLint kWhiteAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        const GLint* channel = t.format == TextureFormat::Intensity8 ? kSpread
+                               : t.format == TextureFormat::Alpha8   ? kWhiteAlpha
+                                                                     : kAsIs;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, channel[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, channel[1]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, channel[2]);
