@@ -261,12 +261,14 @@ void buildFonts(ImGuiIO& io) {
 
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    // Its glyphs are white with coverage as alpha: one byte a pixel is all of it.
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     s.atlas = std::make_shared<Texture>();
     s.atlas->name = "gui_font_atlas";
     s.atlas->width = w;
     s.atlas->height = h;
-    s.atlas->pixels.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    s.atlas->format = TextureFormat::Alpha8;
+    s.atlas->pixels.assign(pixels, pixels + size_t(w) * size_t(h));
     s.atlas->filter = TextureFilter::Linear;
     s.atlas->wrap = TextureWrap::Clamp;
     s.atlas->mipmaps = false;

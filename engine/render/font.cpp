@@ -119,6 +119,11 @@ struct GlyphSlot {
     int left = 0, top = 0;
 };
 
+// A larger atlas than this is started again between frames once no frame of the last
+// kStaleFrames drew glyphs covering a quarter of it.
+constexpr int kCompactAbove = 1024 * 1024;
+constexpr std::uint64_t kStaleFrames = 120;
+
 struct FontState {
     FT_Library library = nullptr;
     bool libraryFailed = false;
@@ -129,7 +134,16 @@ struct FontState {
 
     std::shared_ptr<Texture> atlas;
     std::uint64_t generation = 1;
-    int shelfX = kPad, shelfY = kPad, shelfH = 0;
+    // Rows of glyphs of about one height, each filled from the left; the next row starts at `shelvesEnd`.
+    struct Shelf {
+        int y = 0, height = 0, x = kPad;
+    };
+    std::vector<Shelf> shelves;
+    int shelvesEnd = kPad;
+    std::uint64_t frame = 0;
+    // Atlas area of the glyphs laid out or drawn this frame, and the most of any frame lately.
+    double frameArea = 0, recentArea = 0;
+    std::uint64_t recentSince = 0;
     std::unordered_map<std::uint64_t, GlyphSlot> glyphs;
 
     hb_buffer_t* buffer = nullptr;
@@ -281,10 +295,12 @@ bool isIdeographic(char32_t c) {
 
 // ---- atlas ----
 
+// The atlas holds coverage only: one byte a pixel, drawn as if all four channels held it.
 void clearAtlasPixels(Texture& t, int w, int h) {
     t.width = w;
     t.height = h;
-    t.pixels.assign(size_t(w) * size_t(h) * 4, 0);
+    t.format = TextureFormat::Intensity8;
+    std::vector<std::uint8_t>(size_t(w) * size_t(h), 0).swap(t.pixels);
     t.Touch();
 }
 
@@ -308,9 +324,8 @@ bool growAtlas() {
     if (w >= kAtlasMax && h >= kAtlasMax) return false;
     int nw = h < w ? w : std::min(kAtlasMax, w * 2);
     int nh = h < w ? std::min(kAtlasMax, h * 2) : h;
-    std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 4, 0);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&t.pixels[size_t(y) * size_t(w) * 4], size_t(w) * 4, &next[size_t(y) * size_t(nw) * 4]);
+    std::vector<std::uint8_t> next(size_t(nw) * size_t(nh), 0);
+    for (int y = 0; y < h; ++y) std::copy_n(&t.pixels[size_t(y) * size_t(w)], size_t(w), &next[size_t(y) * size_t(nw)]);
     t.width = nw;
     t.height = nh;
     t.pixels.swap(next);
@@ -322,10 +337,17 @@ void resetAtlas() {
     FontState& s = fontState();
     clearAtlasPixels(atlasTexture(), atlasTexture().width, atlasTexture().height);
     s.glyphs.clear();
-    s.shelfX = s.shelfY = kPad;
-    s.shelfH = 0;
+    s.shelves.clear();
+    s.shelvesEnd = kPad;
     ++s.generation;
 }
+
+// A new row is a little taller than the glyph that opens it, so the other letters of that size
+// (ascenders, descenders) share it; a glyph takes the lowest row it fits that is not much taller
+// than itself. Rows as tall as the tallest glyph met so far (an animated title passing through
+// many sizes) would leave most of the atlas empty under the small glyphs beside it.
+int shelfHeightFor(int h) { return h + h / 8 + 1; }
+bool shelfSuits(int shelfHeight, int h) { return shelfHeight >= h && shelfHeight <= shelfHeightFor(h) + h / 8 + 1; }
 
 // Finds room for a w × h bitmap; false when even a cleared, largest atlas cannot hold it.
 bool place(int w, int h, int& x, int& y) {
@@ -333,16 +355,22 @@ bool place(int w, int h, int& x, int& y) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         Texture& t = atlasTexture();
         if (w + 2 * kPad > kAtlasMax || h + 2 * kPad > kAtlasMax) return false;
-        if (s.shelfX + w + kPad > t.width) {
-            s.shelfY += s.shelfH + kPad;
-            s.shelfX = kPad;
-            s.shelfH = 0;
+        FontState::Shelf* best = nullptr;
+        for (FontState::Shelf& shelf : s.shelves)
+            if (shelfSuits(shelf.height, h) && shelf.x + w + kPad <= t.width && (!best || shelf.height < best->height))
+                best = &shelf;
+        if (!best) {
+            const int height = std::min(shelfHeightFor(h), kAtlasMax - 2 * kPad);
+            if (s.shelvesEnd + height + kPad <= t.height && w + 2 * kPad <= t.width) {
+                s.shelves.push_back({s.shelvesEnd, height, kPad});
+                s.shelvesEnd += height + kPad;
+                best = &s.shelves.back();
+            }
         }
-        if (s.shelfX + w + kPad <= t.width && s.shelfY + h + kPad <= t.height) {
-            x = s.shelfX;
-            y = s.shelfY;
-            s.shelfX += w + kPad;
-            s.shelfH = std::max(s.shelfH, h);
+        if (best) {
+            x = best->x;
+            y = best->y;
+            best->x += w + kPad;
             return true;
         }
         if (!growAtlas()) resetAtlas();
@@ -376,8 +404,7 @@ const GlyphSlot& rasterize(int faceIndex, std::uint32_t glyph, int px) {
                 const unsigned char* src = bm.buffer + std::ptrdiff_t(row) * bm.pitch;
                 for (int col = 0; col < w; ++col) {
                     std::uint8_t c = gray ? src[col] : ((src[col >> 3] >> (7 - (col & 7))) & 1) ? 255 : 0;
-                    std::uint8_t* p = &t.pixels[(size_t(y + row) * size_t(t.width) + size_t(x + col)) * 4];
-                    p[0] = p[1] = p[2] = p[3] = c;
+                    t.pixels[size_t(y + row) * size_t(t.width) + size_t(x + col)] = c;
                 }
             }
             t.Touch();
@@ -669,7 +696,10 @@ TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& setting
     for (int attempt = 0;; ++attempt) {
         std::uint64_t before = fontState().generation;
         TextLayout l = layoutOnce(utf8, settings, true);
-        if (fontState().generation == before || attempt == 1) return l;
+        if (fontState().generation == before || attempt == 1) {
+            InUse(GlyphArea(l));
+            return l;
+        }
     }
 }
 
@@ -717,6 +747,34 @@ const std::shared_ptr<Texture>& Font::Atlas() {
 
 std::uint64_t Font::AtlasGeneration() { return fontState().generation; }
 
+bool Font::BetweenFrames() {
+    FontState& s = fontState();
+    ++s.frame;
+    s.recentArea = std::max(s.recentArea, s.frameArea);
+    s.frameArea = 0;
+    if (s.frame < s.recentSince + kStaleFrames) return false;
+    // A window of kStaleFrames frames is over: decide on what it drew, then start the next.
+    const double drawn = s.recentArea;
+    s.recentArea = 0;
+    s.recentSince = s.frame;
+    if (!s.atlas || s.atlas->width * s.atlas->height <= kCompactAbove) return false;
+    if (drawn * 4 >= double(s.atlas->width) * double(s.atlas->height)) return false;
+    clearAtlasPixels(*s.atlas, kAtlasStart, kAtlasStart);
+    s.glyphs.clear();
+    s.shelves.clear();
+    s.shelvesEnd = kPad;
+    ++s.generation;
+    return true;
+}
+
+double Font::GlyphArea(const TextLayout& layout) {
+    double a = 0;
+    for (const PlacedGlyph& g : layout.glyphs) a += double(g.atlasSize.x + kPad) * double(g.atlasSize.y + kPad);
+    return a;
+}
+
+void Font::InUse(double glyphArea) { fontState().frameArea += glyphArea; }
+
 void Font::SetSearchRoots(std::vector<std::string> roots) {
     Reset();
     fontState().roots = std::move(roots);
@@ -727,8 +785,8 @@ void Font::Reset() {
     s.unload();
     if (s.atlas) {
         clearAtlasPixels(*s.atlas, kAtlasStart, kAtlasStart);
-        s.shelfX = s.shelfY = kPad;
-        s.shelfH = 0;
+        s.shelves.clear();
+        s.shelvesEnd = kPad;
         ++s.generation;
     }
 }

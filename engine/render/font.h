@@ -90,9 +90,17 @@ public:
     static float LineHeight(int pixelSize, FontStyle style = FontStyle::Normal);
 
     static const std::shared_ptr<Texture>& Atlas();
-    // Bumped when the atlas had to be cleared (a full atlas at its largest size); layouts from
+    // Bumped when the atlas was cleared (full at its largest size, or started again between frames); layouts from
     // an older generation must be made again.
     static std::uint64_t AtlasGeneration();
+    // Called once a frame, before anything is laid out. A large atlas that is mostly glyphs no
+    // frame has drawn lately (sizes an animation passed through) starts again at its first size,
+    // so the next layouts make only what is drawn now; true when it did.
+    static bool BetweenFrames();
+    // Atlas pixels a layout's glyphs take. A layout kept from an earlier frame and drawn again
+    // reports them with InUse, so the atlas is not taken for idle (Layout reports its own).
+    static double GlyphArea(const TextLayout& layout);
+    static void InUse(double glyphArea);
 
     // Folders searched (recursively) when a font is not at its usual Debian path. Setting them
     // unloads every face, so tests can simulate a machine without fonts; an empty list restores

@@ -21,6 +21,7 @@ void Texture::Resize(int w, int h) {
     maker_ = nullptr;
     width = std::max(0, w);
     height = std::max(0, h);
+    format = TextureFormat::Rgba8;
     pixels.assign(size_t(width) * size_t(height) * 4, 255);
     Touch();
 }
@@ -28,6 +29,11 @@ void Texture::Resize(int w, int h) {
 void Texture::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     Realize();
+    if (format != TextureFormat::Rgba8) {
+        pixels[size_t(y) * size_t(width) + size_t(x)] = format == TextureFormat::Alpha8 ? a : r;
+        Touch();
+        return;
+    }
     std::uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
     p[0] = r;
     p[1] = g;
@@ -44,6 +50,7 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
     maker_ = nullptr;
     width = w;
     height = h;
+    format = TextureFormat::Rgba8;
     pixels.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     Touch();
@@ -53,6 +60,7 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
 void Texture::Defer(int w, int h, std::function<void(Texture&)> make) {
     width = std::max(0, w);
     height = std::max(0, h);
+    format = TextureFormat::Rgba8;
     std::vector<std::uint8_t>().swap(pixels);
     maker_ = std::move(make);
     Touch();

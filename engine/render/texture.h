@@ -13,6 +13,11 @@ namespace engine {
 // and trilinear (blending two levels; smoother at a distance, and dearer to draw).
 enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
+// How `pixels` holds a picture. One-byte pictures (glyph coverage) take a quarter of the memory
+// on both sides and are drawn as the four-byte picture they stand for: Intensity8 as that byte
+// in every channel, Alpha8 as white with that byte as alpha.
+enum class TextureFormat { Rgba8, Intensity8, Alpha8 };
+inline int BytesPerPixel(TextureFormat f) { return f == TextureFormat::Rgba8 ? 4 : 1; }
 
 class Texture {
 public:
@@ -20,13 +25,17 @@ public:
     Texture(int w, int h);  // opaque white RGBA8
 
     int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // RGBA8, rows from the top
+    std::vector<std::uint8_t> pixels;  // `format` (RGBA8 unless set), rows from the top
+    TextureFormat format = TextureFormat::Rgba8;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
     bool mipmaps = true;
     std::string name;
 
+    int bytesPerPixel() const { return BytesPerPixel(format); }
+    // Resize, LoadImage and Defer make an RGBA8 picture.
     void Resize(int w, int h);
+    // An Intensity8 picture takes the red value, an Alpha8 one the alpha.
     void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
     // Decodes PNG or JPEG bytes; false (texture unchanged) when they are not a picture.
     bool LoadImage(const std::vector<std::uint8_t>& fileBytes);

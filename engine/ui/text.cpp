@@ -76,8 +76,10 @@ const TextLayout& Text::layoutFor(float s, glm::vec2 box) {
 
     Cache& c = cache_;
     if (c.valid && c.text == text && sameSettings(c.settings, st) && c.bestFit == resizeTextForBestFit &&
-        (!c.bestFit || (c.minPx == minPx && c.maxPx == maxPx)) && c.layout.atlasGeneration == Font::AtlasGeneration())
+        (!c.bestFit || (c.minPx == minPx && c.maxPx == maxPx)) && c.layout.atlasGeneration == Font::AtlasGeneration()) {
+        Font::InUse(Font::GlyphArea(c.layout));
         return c.layout;
+    }
 
     c.text = text;
     c.settings = st;

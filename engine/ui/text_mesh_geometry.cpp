@@ -16,6 +16,7 @@ struct Entry {
     glm::vec4 color{0.0f};
     std::uint64_t generation = 0;
     int atlasWidth = 0, atlasHeight = 0;
+    double glyphArea = 0;
     Graphics::TextGeometry geometry;
 };
 
@@ -35,8 +36,10 @@ Graphics::TextGeometry TextMeshGeometry(const TextMesh& tm) {
         const Entry& e = it->second;
         if (e.text == tm.text && e.fontSize == tm.fontSize && e.characterSize == tm.characterSize && e.anchor == tm.anchor &&
             e.color == tm.color && e.generation == Font::AtlasGeneration() && e.atlasWidth == atlas->width &&
-            e.atlasHeight == atlas->height)
+            e.atlasHeight == atlas->height) {
+            Font::InUse(e.glyphArea);
             return e.geometry;
+        }
     }
     if (c.size() >= kCacheLimit) c.clear();
 
@@ -75,6 +78,7 @@ Graphics::TextGeometry TextMeshGeometry(const TextMesh& tm) {
     e.generation = Font::AtlasGeneration();
     e.atlasWidth = atlas->width;
     e.atlasHeight = atlas->height;
+    e.glyphArea = Font::GlyphArea(layout);
     e.geometry = {mesh, atlas};
     c[tm.GetInstanceID()] = e;
     return e.geometry;

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/backend.h"
+#include "engine/render/font.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -256,6 +257,7 @@ void UI::Install() {
     PadFocus::Reset();
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
+        Font::BetweenFrames();
         if (uiState().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
             UpdateLayout();
         EventSystem::Process();

@@ -139,7 +139,8 @@ TEST_F(GuiTest, HandsTheRendererAPictureWithYFromTheBottom) {
     for (const DrawCommand2D& c : list.commands) {
         ASSERT_TRUE(c.texture);
         EXPECT_GT(c.texture->width, 0);
-        EXPECT_EQ(c.texture->pixels.size(), size_t(c.texture->width) * size_t(c.texture->height) * 4);
+        EXPECT_EQ(c.texture->pixels.size(),
+                  size_t(c.texture->width) * size_t(c.texture->height) * size_t(c.texture->bytesPerPixel()));
         // Clipped to the label, in the renderer's y-up pixels.
         EXPECT_GT(c.clip.z, 0);
         EXPECT_NEAR(c.clip.y + c.clip.w, float(kH), 0.5f);

@@ -9,6 +9,7 @@
 #include "content/level/mesh_kit.h"
 #include "engine/render/backend.h"
 #include "engine/render/quality_settings.h"
+#include "engine/scene/scene_manager.h"
 #include "render_test_support.h"
 
 namespace render_test {
@@ -704,6 +705,66 @@ TEST_F(SceneryCopies, WhatKeepsNoCopyIsMadeAgainForAnotherContext) {
     EXPECT_TRUE(Near(Center(), {0, 0, 1})) << Text(Center());
     EXPECT_EQ(meshesMade + picturesMade, 4) << "the first context still has its copies";
 }
+
+
+// ---- a new scene ------------------------------------------------------------------------
+
+// The GPU copies of a scene just destroyed are freed before the next scene's are made: at its
+// first frame, or at its first upload when it hands meshes over while being built.
+struct CopiesSceneCase {
+    const char* name;
+    bool uploadWhileBuilt;
+};
+
+class CopiesOfAScene : public RenderTest, public ::testing::WithParamInterface<CopiesSceneCase> {
+protected:
+    void TearDown() override {
+        engine::SceneManager::Reset();
+        engine::SceneManager::ClearBuild();
+        RenderTest::TearDown();
+    }
+};
+
+TEST_P(CopiesOfAScene, FreesTheCopiesOfTheSceneBefore) {
+    constexpr int kBoxes = 6;
+    size_t heldInBuild = 0;
+    engine::SceneManager::Reset();
+    engine::SceneManager::ClearBuild();
+    engine::SceneManager::AddToBuild("Crowded", [this] {
+        MakeCamera({0, 0, 0}, {0, 0, 1});
+        for (int i = 0; i < kBoxes; ++i) {
+            auto* r = MakeMesh(Box(), {float(i) - 2.5f, 0, 8}, {1, 1, 1, 1});
+            r->material->mainTexture = std::make_shared<engine::Texture>(4, 4);
+        }
+    });
+    engine::SceneManager::AddToBuild("Bare", [this, &heldInBuild] {
+        MakeCamera({0, 0, 0}, {0, 0, 1});
+        auto mesh = Box();
+        MakeMesh(mesh, {0, 0, 5}, {0, 1, 0, 1});
+        if (GetParam().uploadWhileBuilt) {
+            backend->Prepare(mesh);
+            heldInBuild = backend->copiesHeld();
+        }
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Crowded"));
+    engine::World::Get().Frame(1.0 / 60);
+    Render();
+    const size_t crowded = backend->copiesHeld();
+    ASSERT_GE(crowded, size_t(2 * kBoxes));
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Bare"));
+    engine::World::Get().Frame(1.0 / 60);
+    if (GetParam().uploadWhileBuilt) {
+        EXPECT_LE(heldInBuild + 2 * kBoxes, crowded + 1) << "freed before the new scene's first upload";
+    }
+    Render();
+    EXPECT_LE(backend->copiesHeld() + 2 * kBoxes, crowded + 1) << "the crowded scene's boxes and pictures are gone";
+    EXPECT_TRUE(Near(Center(), {0, 1, 0})) << "the new scene is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, CopiesOfAScene,
+                         ::testing::Values(CopiesSceneCase{"AtTheFirstFrame", false}, CopiesSceneCase{"AtTheFirstUpload", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace render_test

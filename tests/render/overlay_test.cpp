@@ -104,5 +104,79 @@ TEST_F(RenderTest, OverlayWithAnIndexPastItsVerticesIsSkipped) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+
+// A one-byte picture (glyph coverage) must draw exactly as the RGBA picture it stands for did
+// (the byte in every channel; white with the byte as alpha): stretched (filtered), tinted,
+// blended, read as coverage or as colour.
+struct OneByteCase {
+    const char* name;
+    engine::TextureFormat format;
+    bool alphaTexture;
+    glm::vec4 color;
+    engine::TextureFilter filter;
+};
+
+constexpr engine::TextureFormat kSpread = engine::TextureFormat::Intensity8, kWhiteAlpha = engine::TextureFormat::Alpha8;
+
+class OneBytePicture : public RenderTest, public ::testing::WithParamInterface<OneByteCase> {
+protected:
+    std::vector<Rgba> drawn(const std::shared_ptr<engine::Texture>& tex) {
+        const OneByteCase& c = GetParam();
+        const int id = engine::Graphics::AddOverlay({0, [&](engine::DrawList2D& dl, int, int) {
+            dl.AddRect({3, 4}, {3 + 37, 4 + 29}, c.color, tex, {0, 1}, {1, 0}, {}, c.alphaTexture);
+        }});
+        Render();
+        engine::Graphics::RemoveOverlay(id);
+        std::vector<Rgba> out;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) out.push_back(Pixel(x, y));
+        return out;
+    }
+};
+
+TEST_P(OneBytePicture, DrawsAsItsFourByteForm) {
+    constexpr int kSide = 7;
+    auto spread = std::make_shared<engine::Texture>(kSide, kSide);
+    auto one = std::make_shared<engine::Texture>();
+    one->width = one->height = kSide;
+    one->format = GetParam().format;
+    one->pixels.resize(kSide * kSide);
+    for (auto* t : {spread.get(), one.get()}) {
+        t->filter = GetParam().filter;
+        t->mipmaps = false;
+        t->wrap = engine::TextureWrap::Clamp;
+    }
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const auto v = std::uint8_t((x * 37 + y * 91 + x * y * 13) % 256);
+            if (GetParam().format == engine::TextureFormat::Alpha8) spread->SetPixel(x, y, 255, 255, 255, v);
+            else spread->SetPixel(x, y, v, v, v, v);
+            one->SetPixel(x, y, v, v, v, v);
+        }
+    ASSERT_EQ(one->pixels.size(), size_t(kSide * kSide)) << "one byte a pixel";
+    const std::vector<Rgba> want = drawn(spread), got = drawn(one);
+    int wrong = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const Rgba &a = want[i], &b = got[i];
+        if (a.r != b.r || a.g != b.g || a.b != b.b) {
+            if (++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << i % kWidth << ", " << i / kWidth << "): " << Text(b) << " instead of " << Text(a);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, OneBytePicture,
+    ::testing::Values(OneByteCase{"CoverageLinear", kSpread, true, {1, 0.8f, 0.2f, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"CoverageTranslucent", kSpread, true, {0.3f, 0.6f, 1, 0.5f}, engine::TextureFilter::Linear},
+                      OneByteCase{"CoverageNearest", kSpread, true, {1, 1, 1, 1}, engine::TextureFilter::Nearest},
+                      OneByteCase{"AsColour", kSpread, false, {1, 1, 1, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"AsColourTinted", kSpread, false, {0.2f, 1, 0.5f, 0.7f}, engine::TextureFilter::Nearest},
+                      OneByteCase{"WhiteAlpha", kWhiteAlpha, false, {1, 1, 1, 1}, engine::TextureFilter::Linear},
+                      OneByteCase{"WhiteAlphaTinted", kWhiteAlpha, false, {0.9f, 0.4f, 0.1f, 0.8f}, engine::TextureFilter::Nearest}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace render_test

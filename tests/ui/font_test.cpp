@@ -1,6 +1,8 @@
 // Shaping with per-script fallback, line layout, the glyph atlas, a machine without fonts, and
 // the 3D text geometry served to the renderer.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 
 #include "engine/render/backend.h"
@@ -142,7 +144,7 @@ std::vector<std::uint8_t> pixelsOf(const PlacedGlyph& g) {
     std::vector<std::uint8_t> out;
     for (int y = int(g.atlasPos.y); y < int(g.atlasPos.y + g.atlasSize.y); ++y)
         for (int x = int(g.atlasPos.x); x < int(g.atlasPos.x + g.atlasSize.x); ++x)
-            out.push_back(t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4]);
+            out.push_back(t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * size_t(t.bytesPerPixel())]);
     return out;
 }
 
@@ -198,6 +200,69 @@ TEST_F(FontTest, AFullAtlasStartsAgainAndTextIsLaidOutAfresh) {
     Draw(canvas);
     EXPECT_EQ(text->lastLayout().atlasGeneration, Font::AtlasGeneration());
     Font::Reset();
+}
+
+// A title that pulses passes through a new pixel size every frame, each with glyphs of its own.
+// Once it rests, the atlas those sizes filled starts again small, and what is drawn stays right.
+struct AtlasFrames {
+    int frames = 0;
+    int biggest = 0;  // the atlas's largest area meanwhile
+    int generations = 0;
+};
+AtlasFrames drawFrames(GameObject* canvas, Text* title, int frames, const std::function<float(int)>& scaleAt) {
+    AtlasFrames out;
+    const std::uint64_t first = Font::AtlasGeneration();
+    for (int f = 0; f < frames; ++f) {
+        const float s = scaleAt(f);
+        title->transform()->SetLocalScale({s, s, 1});
+        UiTest::Frames(1);
+        Draw(canvas);
+        out.biggest = std::max(out.biggest, Font::Atlas()->width * Font::Atlas()->height);
+    }
+    out.frames = frames;
+    out.generations = int(Font::AtlasGeneration() - first);
+    return out;
+}
+
+TEST_F(FontTest, AnAtlasFilledByAnAnimationStartsAgainSmallOnceTheTextRests) {
+    Font::Reset();
+    GameObject* canvas = MakeCanvas();
+    Text* title = MakeRect("Title", canvas, {0, 100}, {1000, 300})->AddComponent<Text>();
+    title->text = "RAIL RUN";
+    title->fontSize = 200;
+    Text* label = MakeRect("Label", canvas, {0, -200}, {600, 60})->AddComponent<Text>();
+    label->text = "Drive the line";
+    label->fontSize = 30;
+    // Pulsing from 0.6 to 1 of its size and back: a new size nearly every frame.
+    const AtlasFrames pulse = drawFrames(canvas, title, 240, [](int f) { return 0.6f + 0.4f * std::abs(std::sin(f * 0.02f)); });
+    ASSERT_GT(pulse.biggest, 1024 * 1024) << "the animation should need a large atlas for this case to mean anything";
+    const AtlasFrames rest = drawFrames(canvas, title, 400, [](int) { return 1.0f; });
+    EXPECT_LE(Font::Atlas()->width * Font::Atlas()->height, 1024 * 1024) << "started again for what is drawn now";
+    EXPECT_LE(rest.generations, 2);
+    // Both texts were laid out again into the atlas as it is now, their glyphs there.
+    for (Text* t : {title, label}) {
+        Draw(canvas);
+        EXPECT_EQ(t->lastLayout().atlasGeneration, Font::AtlasGeneration()) << t->gameObject()->name;
+        ASSERT_FALSE(t->lastLayout().glyphs.empty());
+        const std::vector<std::uint8_t> px = pixelsOf(t->lastLayout().glyphs.front());
+        EXPECT_GT(*std::max_element(px.begin(), px.end()), 200) << t->gameObject()->name << ": its glyph is in the atlas";
+    }
+}
+
+TEST_F(FontTest, AnAtlasThatTheDrawnTextNeedsIsNotStartedAgainFrameAfterFrame) {
+    Font::Reset();
+    GameObject* canvas = MakeCanvas();
+    // Every letter at four large sizes, drawn every frame: more than a quarter of a 2048 square.
+    std::vector<Text*> texts;
+    for (int i = 0; i < 4; ++i) {
+        Text* t = MakeRect("Big" + std::to_string(i), canvas, {0, 0}, {4000, 400})->AddComponent<Text>();
+        t->text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        t->fontSize = 150 + 12 * i;
+        texts.push_back(t);
+    }
+    const AtlasFrames steady = drawFrames(canvas, texts[0], 900, [](int) { return 1.0f; });
+    EXPECT_GT(steady.biggest, 1024 * 1024);
+    EXPECT_EQ(steady.generations, 0) << "cleared " << steady.generations << " times in " << steady.frames << " frames";
 }
 
 TEST_F(FontTest, WithoutFontsTextMeasuresEmptyAndOneErrorIsLogged) {

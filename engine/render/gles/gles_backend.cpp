@@ -385,20 +385,35 @@ struct GlesBackend::Impl {
         g.wrap = t.wrap;
         g.mipmaps = t.mipmaps;
         const bool sane = t.width > 0 && t.height > 0 &&
-                          t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
+                          t.pixels.size() == size_t(t.width) * size_t(t.height) * size_t(t.bytesPerPixel());
         g.usable = sane;
         if (!sane) {
             if (!g.reported)
                 Debug::LogError("Renderer: texture '" + t.name + "' has " + std::to_string(t.pixels.size()) +
                                 " bytes for " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                                " RGBA pixels; drawing it white");
+                                (t.format == TextureFormat::Rgba8 ? " RGBA" : " one-byte") + " pixels; drawing it white");
             g.reported = true;
             return;
         }
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture(0, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        const bool oneByte = t.format != TextureFormat::Rgba8;
+        if (oneByte)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        // A one-byte picture reads as the RGBA picture it stands for.
+        static constexpr GLint kAsIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        static constexpr GLint kSpread[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        static constexpr GLint kWhiteAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        const GLint* channel = t.format == TextureFormat::Intensity8 ? kSpread
+                               : t.format == TextureFormat::Alpha8   ? kWhiteAlpha
+                                                                     : kAsIs;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, channel[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, channel[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, channel[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, channel[3]);
         const bool linear = t.filter != TextureFilter::Nearest;
         GLint minFilter = !t.mipmaps                            ? (linear ? GL_LINEAR : GL_NEAREST)
                           : t.filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
@@ -510,6 +525,16 @@ struct GlesBackend::Impl {
         ++stats.uploads;
         // Scratch space the size of one large mesh is not kept for the rest of the run.
         packScratch.Shrink(kKeptScratchBytes);
+    }
+
+    // A new scene: the copies of the one just destroyed go now, before the new one's are made,
+    // not at the next periodic sweep (seconds later, with both scenes' copies held meanwhile).
+    int sweptScene = -1;
+    void sweepAfterSceneChange() {
+        const int scene = World::Get().creationScene();
+        if (scene == sweptScene) return;
+        sweptScene = scene;
+        sweep();
     }
 
     void sweep() {
@@ -1303,6 +1328,7 @@ struct GlesBackend::Impl {
         stats = {};
         skipped = false;
         if (w <= 0 || h <= 0) return;
+        sweepAfterSceneChange();
         gather();
         overlaysFilled = false;
         if (repeatsLastFrame(w, h)) {
@@ -1417,6 +1443,7 @@ void GlesBackend::Prepare(const std::shared_ptr<Mesh>& mesh) {
         }
     }
     if (impl_->ownContext) impl_->ownContext->MakeCurrent();
+    impl_->sweepAfterSceneChange();
     impl_->meshFor(mesh);
 }
 
@@ -1437,6 +1464,8 @@ void GlesBackend::Finish() {
 }
 
 const GlesBackend::FrameStats& GlesBackend::stats() const { return impl_->stats; }
+
+size_t GlesBackend::copiesHeld() const { return impl_->meshes.size() + impl_->textures.size(); }
 
 std::string GlesBackend::rendererName() const {
     const GLubyte* s = glGetString(GL_RENDERER);

@@ -55,6 +55,9 @@ public:
         int copyArrays = 0;     // vertex arrays drawing copies, one per mesh however many sets of it
     };
     const FrameStats& stats() const;
+    // Meshes and pictures this backend holds GPU copies of (those of a destroyed scene are freed
+    // by the next frame or upload after a new scene starts).
+    size_t copiesHeld() const;
     // GL_RENDERER, for logs and skip messages.
     std::string rendererName() const;
 
