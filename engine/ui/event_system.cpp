@@ -177,16 +177,20 @@ bool EventSystem::IsPointerOverGameObject() { return eventSystemState().overUI; 
 
 const PointerEventData& EventSystem::pointer() { return eventSystemState().data; }
 
-void EventSystem::Process() {
+GameObject* EventSystem::PointerTarget() {
+    const bool present = Input::GetMouseButton(0) || Input::GetMouseButtonUp(0);
+    return present ? UI::Raycast(Input::mousePosition()) : nullptr;
+}
+
+void EventSystem::Process() { Process(PointerTarget()); }
+
+void EventSystem::Process(GameObject* hit) {
     EventSystemState& s = eventSystemState();
     PointerEventData& d = s.data;
     bool down = Input::GetMouseButtonDown(0);
     bool held = Input::GetMouseButton(0);
     bool up = Input::GetMouseButtonUp(0);
     glm::vec2 pos = Input::mousePosition();
-
-    bool present = held || up;
-    GameObject* hit = present ? UI::Raycast(pos) : nullptr;
     s.overUI = hit != nullptr;
     d.delta = s.pressed ? pos - d.position : glm::vec2(0.0f);
     d.position = pos;

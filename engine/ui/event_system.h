@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class EventSystem {
 public:
     // Whether the pointer is over a raycast-target widget of an active canvas, as the event
@@ -25,6 +27,11 @@ public:
 
     // One frame of pointer routing (the UI input hook calls it after Input::BeginFrame).
     static void Process();
+    // The same with the hit test already made: `hit` is what PointerTarget() gave this frame,
+    // with nothing run between the two.
+    static void Process(GameObject* hit);
+    // The widget under the pointer while it is down or just lifted (else none).
+    static GameObject* PointerTarget();
     // Forgets the pointer without sending anything (tests, a world reset).
     static void Reset();
 };

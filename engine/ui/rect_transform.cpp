@@ -70,7 +70,7 @@ UIRect RectTransform::syncSelfIn(const UIRect* parent) const {
     if (Canvas* c = rootCanvasOn(gameObject())) {
         c->applyScreen();
         synced_ = false;  // should it stop being a root, its anchors take over afresh
-        return rectOfSize(c->size());
+        return syncedInWalk(rectOfSize(c->size()));
     }
     Transform* t = transform();
     const UIRect within = parent ? *parent : parentRect();
@@ -97,7 +97,18 @@ UIRect RectTransform::syncSelfIn(const UIRect* parent) const {
     } else if (ref != lastReference_) {
         write();  // the parent changed size (a new screen size): keep the offset from the anchors
     }
-    return rectIn(within);
+    return syncedInWalk(rectIn(within));
+}
+
+// Inside a walk, a top-down pass (ancestors synced before it, up to the top) leaves the rectangle
+// synced for the walk's queries, and its rectangle known: what rect() would work out for it now.
+UIRect RectTransform::syncedInWalk(const UIRect& r) const {
+    if (g_walkDepth > 0) {
+        walkSynced_ = g_walk;
+        walkRect_ = r;
+        walkRectOf_ = g_walk;
+    }
+    return r;
 }
 
 RectTransform::SyncWalk::SyncWalk() {
@@ -115,6 +126,10 @@ void RectTransform::syncChain(Transform* t) {
     if (!rt) return;
     rt->syncSelf();
     if (g_walkDepth > 0) rt->walkSynced_ = g_walk;
+}
+
+void RectTransform::syncAboveForWalk(Transform* above) {
+    if (g_walkDepth > 0) syncChain(above);
 }
 
 void RectTransform::Sync() const {

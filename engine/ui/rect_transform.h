@@ -76,10 +76,14 @@ public:
 private:
     friend class UI;
     static void syncChain(Transform* t);  // ancestors first
+    // In a walk, the rectangles above a top-down pass's top, so the pass's marks hold for the
+    // chain above each rectangle it syncs (outside a walk nothing).
+    static void syncAboveForWalk(Transform* above);
     // Own step only; the caller has synced the parents (a top-down pass).
     void syncSelf() const;
     // The same, given the parent's rectangle (null: look it up); returns this one's, as rect().
     UIRect syncSelfIn(const UIRect* parent) const;
+    UIRect syncedInWalk(const UIRect& r) const;
     UIRect parentRect() const;
     UIRect rectIn(const UIRect& parent) const;  // not a root canvas
     UIRect rectOfSize(glm::vec2 size) const;

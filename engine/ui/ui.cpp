@@ -188,7 +188,8 @@ void UI::syncTree(Canvas* root) {
     if (!root || !root->isActiveAndEnabled()) return;
     if (!root->GetComponent<RectTransform>()) root->applyScreen();
     GameObject* top = root->gameObject();
-    const Transform* above = top->transform()->parent();
+    Transform* above = top->transform()->parent();
+    RectTransform::syncAboveForWalk(above);
     const RectTransform* aboveRect = above ? above->gameObject()->GetComponent<RectTransform>() : nullptr;
     syncDown(top, aboveRect ? aboveRect->rect() : UIRect{});
 }
@@ -258,9 +259,17 @@ void UI::Install() {
     if (s.hook) World::Get().RemoveHook(s.hook);
     s.hook = World::Get().AddHook(FrameHook::Input, [] {
         Font::BetweenFrames();
-        if (uiState().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
-            UpdateLayout();
-        EventSystem::Process();
+        GameObject* hit = nullptr;
+        {
+            // Nothing runs between the layout pass and the pointer's hit test: the test takes the
+            // rectangles the pass has just synced instead of syncing them again.
+            const RectTransform::SyncWalk walk;
+            if (uiState().layoutEachFrame || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) ||
+                Input::GetMouseButtonUp(0))
+                UpdateLayout();
+            hit = EventSystem::PointerTarget();
+        }
+        EventSystem::Process(hit);
         PadFocus::Process();
     });
     PadFocus::InstallOverlay();

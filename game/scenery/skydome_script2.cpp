@@ -41,6 +41,28 @@ RR_REGISTER(skydomeScript2) {
     r.Field("m_fSunColorIntensity", &skydomeScript2::m_fSunColorIntensity);
 }
 
+namespace {
+
+// The sky material's parameter names, made once: they are written every frame.
+namespace param {
+const std::string k_vBetaRayleigh = "vBetaRayleigh";
+const std::string k_BetaRayTheta = "BetaRayTheta";
+const std::string k_vBetaMie = "vBetaMie";
+const std::string k_BetaMieTheta = "BetaMieTheta";
+const std::string k_g_vEyePt = "g_vEyePt";
+const std::string k_LightDir = "LightDir";
+const std::string k_g_vSunColor = "g_vSunColor";
+const std::string k_DirectionalityFactor = "DirectionalityFactor";
+const std::string k_SunColorIntensity = "SunColorIntensity";
+const std::string k_tint = "tint";
+const std::string k_cloudSpeed1 = "cloudSpeed1";
+const std::string k_cloudSpeed2 = "cloudSpeed2";
+const std::string k_plane_height1 = "plane_height1";
+const std::string k_plane_height2 = "plane_height2";
+}  // namespace param
+
+}  // namespace
+
 skydomeScript2::skydomeScript2(const skydomeScript2& other) = default;
 
 void skydomeScript2::Start() {
@@ -72,20 +94,20 @@ void skydomeScript2::pushToMaterial() {
         return;
     }
     engine::Material& m = renderer->ownMaterial();
-    m.SetVector("vBetaRayleigh", vBetaRayleigh);
-    m.SetVector("BetaRayTheta", glm::vec4(m_vBetaRayTheta, 0));
-    m.SetVector("vBetaMie", vBetaMie);
-    m.SetVector("BetaMieTheta", glm::vec4(m_vBetaMieTheta, 0));
-    if (cam) m.SetVector("g_vEyePt", glm::vec4(cam->transform()->position(), 0));
-    if (sunLight) m.SetVector("LightDir", glm::vec4(-sunLight->transform()->forward(), 0));
-    if (sunlightScript) m.SetVector("g_vSunColor", glm::vec4(sunlightScript->m_vColor, 0));
-    m.SetFloat("DirectionalityFactor", m_fDirectionalityFactor);
-    m.SetFloat("SunColorIntensity", m_fSunColorIntensity);
-    m.SetFloat("tint", cloudTint);
-    m.SetFloat("cloudSpeed1", cloudSpeed1);
-    m.SetFloat("cloudSpeed2", cloudSpeed2);
-    m.SetFloat("plane_height1", cloudHeight1);
-    m.SetFloat("plane_height2", cloudHeight2);
+    m.SetVector(param::k_vBetaRayleigh, vBetaRayleigh);
+    m.SetVector(param::k_BetaRayTheta, glm::vec4(m_vBetaRayTheta, 0));
+    m.SetVector(param::k_vBetaMie, vBetaMie);
+    m.SetVector(param::k_BetaMieTheta, glm::vec4(m_vBetaMieTheta, 0));
+    if (cam) m.SetVector(param::k_g_vEyePt, glm::vec4(cam->transform()->position(), 0));
+    if (sunLight) m.SetVector(param::k_LightDir, glm::vec4(-sunLight->transform()->forward(), 0));
+    if (sunlightScript) m.SetVector(param::k_g_vSunColor, glm::vec4(sunlightScript->m_vColor, 0));
+    m.SetFloat(param::k_DirectionalityFactor, m_fDirectionalityFactor);
+    m.SetFloat(param::k_SunColorIntensity, m_fSunColorIntensity);
+    m.SetFloat(param::k_tint, cloudTint);
+    m.SetFloat(param::k_cloudSpeed1, cloudSpeed1);
+    m.SetFloat(param::k_cloudSpeed2, cloudSpeed2);
+    m.SetFloat(param::k_plane_height1, cloudHeight1);
+    m.SetFloat(param::k_plane_height2, cloudHeight2);
 }
 
 void skydomeScript2::OnGUI() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -41,14 +42,33 @@ void Sun::Update() {
     placeFor(skydomeScript->TIME);
 }
 
+namespace {
+bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
 void Sun::placeFor(float hour) {
     const skydomeScript2& dome = *skydomeScript;
-    const atmosphere::SolarPosition p =
-        atmosphere::PlaceSun(hour, dome.JULIANDATE, dome.LONGITUDE, dome.MERIDIAN, dome.LATITUDE);
-    solarAltitude = p.solarAltitude;
-    m_fTheta = p.theta;
-    m_fPhi = p.phi;
-    SolarAzimuth = p.solarAzimuth;
+    Placed& c = placed_;
+    if (!c.valid || !same(c.hour, hour) || !same(c.julianDate, dome.JULIANDATE) || !same(c.longitude, dome.LONGITUDE) ||
+        !same(c.meridian, dome.MERIDIAN) || !same(c.latitude, dome.LATITUDE)) {
+        const atmosphere::SolarPosition p =
+            atmosphere::PlaceSun(hour, dome.JULIANDATE, dome.LONGITUDE, dome.MERIDIAN, dome.LATITUDE);
+        c = Placed{};
+        c.hour = hour;
+        c.julianDate = dome.JULIANDATE;
+        c.longitude = dome.LONGITUDE;
+        c.meridian = dome.MERIDIAN;
+        c.latitude = dome.LATITUDE;
+        c.solarAltitude = p.solarAltitude;
+        c.theta = p.theta;
+        c.phi = p.phi;
+        c.solarAzimuth = p.solarAzimuth;
+        c.valid = true;
+    }
+    solarAltitude = c.solarAltitude;
+    m_fTheta = c.theta;
+    m_fPhi = c.phi;
+    SolarAzimuth = c.solarAzimuth;
 
     const float twoPi = 2 * std::numbers::pi_v<float>;
     sunDirection = glm::vec3(domeRadius, twoPi - SolarAzimuth, solarAltitude);
@@ -65,7 +85,15 @@ void Sun::placeFor(float hour) {
 }
 
 void Sun::colour() {
-    m_vColor = atmosphere::SunColour(m_fTheta, skydomeScript->m_fTurbidity);
+    // The colour follows the angle (kept with the placement above) and the air's turbidity.
+    Placed& p = placed_;
+    const float turbidity = skydomeScript->m_fTurbidity;
+    if (!p.coloured || !same(p.turbidity, turbidity)) {
+        p.colour = atmosphere::SunColour(m_fTheta, turbidity);
+        p.turbidity = turbidity;
+        p.coloured = true;
+    }
+    m_vColor = p.colour;
     const glm::vec4 c(m_vColor, 1.0f);
     engine::RenderSettings::fogColor = c;
     if (auto* light = GetComponent<engine::Light>()) light->color = c;

@@ -34,6 +34,17 @@ public:
 
 private:
     bool missingLogged_ = false;
+    // What the last placement was worked out from, and what it gave: the day, the place and the
+    // hour rarely change during a level, so the same inputs (bit for bit) take the same answer.
+    struct Placed {
+        bool valid = false;
+        float hour = 0, julianDate = 0, longitude = 0, meridian = 0, latitude = 0, turbidity = 0;
+        float theta = 0;
+        float solarAltitude = 0, phi = 0, solarAzimuth = 0;
+        bool coloured = false;  // colour worked out for theta and turbidity
+        glm::vec3 colour{0.0f};
+    };
+    Placed placed_;
     void placeFor(float hour);
     void colour();
 };

@@ -118,6 +118,50 @@ TEST_F(SunTest, AtMidnightTheSunIsDarkAndSoIsTheFog) {
     EXPECT_EQ(engine::RenderSettings::fogColor, glm::vec4(0, 0, 0, 1));
 }
 
+// Whatever the manager changes between frames (or nothing), the next frame places and colours the
+// sun exactly as working it out afresh from what the manager now holds would.
+TEST_F(SunTest, EachFramePlacesTheSunForWhatTheManagerHoldsNow) {
+    sky->TIME = 9;
+    Frames(1);
+    const struct {
+        const char* what;
+        void (*change)(skydomeScript2&, Sun&);
+    } cases[] = {
+        {"nothing", [](skydomeScript2&, Sun&) {}},
+        {"fields of the sun written by someone else",
+         [](skydomeScript2&, Sun& s) {
+             s.solarAltitude = 7;
+             s.m_fTheta = -3;
+             s.m_vColor = glm::vec3(9);
+         }},
+        {"hour", [](skydomeScript2& d, Sun&) { d.TIME = 15.25f; }},
+        {"day", [](skydomeScript2& d, Sun&) { d.JULIANDATE = 200; }},
+        {"longitude", [](skydomeScript2& d, Sun&) { d.LONGITUDE = 12.5f; }},
+        {"meridian", [](skydomeScript2& d, Sun&) { d.MERIDIAN = 15; }},
+        {"latitude", [](skydomeScript2& d, Sun&) { d.LATITUDE = -33; }},
+        {"turbidity", [](skydomeScript2& d, Sun&) { d.m_fTurbidity = 6; }},
+        {"turbidity back", [](skydomeScript2& d, Sun&) { d.m_fTurbidity = 2; }},
+        {"hour back", [](skydomeScript2& d, Sun&) { d.TIME = 9; }},
+        {"minus zero hour", [](skydomeScript2& d, Sun&) { d.TIME = -0.0f; }},
+        {"zero hour", [](skydomeScript2& d, Sun&) { d.TIME = 0.0f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*sky, *sun);
+        Frames(1);
+        const atmosphere::SolarPosition p =
+            atmosphere::PlaceSun(sky->TIME, sky->JULIANDATE, sky->LONGITUDE, sky->MERIDIAN, sky->LATITUDE);
+        EXPECT_EQ(sun->solarAltitude, p.solarAltitude);
+        EXPECT_EQ(sun->m_fTheta, p.theta);
+        EXPECT_EQ(sun->m_fPhi, p.phi);
+        EXPECT_EQ(sun->SolarAzimuth, p.solarAzimuth);
+        const glm::vec3 colour = atmosphere::SunColour(p.theta, sky->m_fTurbidity);
+        EXPECT_EQ(sun->m_vColor, colour);
+        EXPECT_EQ(engine::RenderSettings::fogColor, glm::vec4(colour, 1.0f));
+        EXPECT_EQ(sun->sunPosition, sun->transform()->position());
+    }
+}
+
 TEST_F(SunTest, WithoutAManagerTheSunLogsOnceAndStays) {
     sun->mainManager = nullptr;
     sun->skydomeScript = nullptr;

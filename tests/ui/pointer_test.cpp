@@ -164,6 +164,57 @@ TEST_F(Blocking, EnterAndExitFollowTheFingerThroughTheHierarchy) {
     EXPECT_EQ(std::count(released.begin(), released.end(), "A.Click"), 0);
 }
 
+// While the finger stays down, each frame's layout decides what is under it: fields written
+// between two frames count at the next one, for the widget itself and through its parent.
+TEST_F(Blocking, AHeldFingerIsOverWhatTheLayoutNowPutsUnderIt) {
+    struct Case {
+        const char* name;
+        void (*edit)(RectTransform& panel, RectTransform& a, RectTransform& b);
+        const char* under;
+    };
+    const Case cases[] = {
+        {"nothing written", [](RectTransform&, RectTransform&, RectTransform&) {}, "A"},
+        {"A moved away", [](RectTransform&, RectTransform& a, RectTransform&) { a.anchoredPosition = {-150, 300}; }, "Panel"},
+        {"B moved onto the finger (drawn above A)",
+         [](RectTransform&, RectTransform&, RectTransform& b) { b.anchoredPosition = {-150, 0}; }, "B"},
+        {"A made smaller", [](RectTransform&, RectTransform& a, RectTransform&) { a.sizeDelta = {10, 10}; }, "Panel"},
+        {"A's pivot", [](RectTransform&, RectTransform& a, RectTransform&) { a.pivot = {1.5f, 0.5f}; }, "Panel"},
+        {"the panel's pivot moves both", [](RectTransform& p, RectTransform&, RectTransform&) { p.pivot = {0, 0.5f}; },
+         nullptr},
+        {"the panel's pivot brings B", [](RectTransform& p, RectTransform&, RectTransform&) { p.pivot = {1, 0.5f}; },
+         "B"},
+        {"A stretched over a panel that grew",
+         [](RectTransform& p, RectTransform& a, RectTransform&) {
+             p.sizeDelta = {1000, 200};
+             a.anchorMin = {0, 0};
+             a.anchorMax = {0.4f, 1};
+             a.sizeDelta = {0, 0};
+             a.anchoredPosition = {0, 0};
+         },
+         "A"},
+        {"the panel away", [](RectTransform& p, RectTransform&, RectTransform&) { p.anchoredPosition = {0, 390}; },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* canvas = MakeCanvas();
+        GameObject* panel = MakeImage("Panel", canvas, {0, 0}, {600, 200})->gameObject();
+        GameObject* a = MakeImage("A", panel, {-150, 0}, {200, 150})->gameObject();
+        GameObject* b = MakeImage("B", panel, {150, 0}, {200, 150})->gameObject();
+        Frames();
+        Press({420, 400});  // near A's left edge
+        ASSERT_EQ(EventSystem::pointer().pointerEnter.get(), a);
+        c.edit(*panel->GetComponent<RectTransform>(), *a->GetComponent<RectTransform>(),
+               *b->GetComponent<RectTransform>());
+        Frames();
+        const GameObject* under = EventSystem::pointer().pointerEnter.get();
+        EXPECT_EQ(under ? under->name : std::string("nothing"), std::string(c.under ? c.under : "nothing"));
+        Release({420, 400});
+        Destroy(canvas);
+        Frames();
+    }
+}
+
 TEST_F(Blocking, LiftingTheFingerLeavesEverythingItWasIn) {
     GameObject* canvas = MakeCanvas();
     GameObject* a = MakeImage("A", canvas, {0, 0}, {200, 150})->gameObject();

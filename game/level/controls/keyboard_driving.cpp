@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -33,7 +34,8 @@ RR_REGISTER(KeyboardDriving) {
 
 namespace {
 
-using Keys = std::initializer_list<const char*>;
+// Names as the input state keys them, made once: the controls are read every frame.
+using Keys = std::vector<std::string>;
 const Keys kFaster = {"W", "Up"};
 const Keys kSlower = {"S", "Down"};
 const Keys kBrake = {"Space"};
@@ -45,17 +47,24 @@ const Keys kPause = {"P", "Escape"};
 const Keys kDoor = {"E"};
 const Keys kPress = {"Return", "Keypad Enter"};
 
+namespace buttons {
+const std::string kStart = "start", kA = "a", kB = "b", kX = "x", kY = "y";
+const std::string kRightShoulder = "rightshoulder", kLeftShoulder = "leftshoulder";
+const std::string kDpRight = "dpright", kDpLeft = "dpleft";
+const std::string kRightTrigger = "righttrigger", kLeftTrigger = "lefttrigger";
+}  // namespace buttons
+
 constexpr float kTriggerPressed = 0.5f;  // a trigger used as a button
 constexpr float kTriggerMoved = 0.01f;   // the throttle trigger's travel that counts as a move
 
-bool padHeld(const char* button) { return engine::Input::GetPadButton(button); }
-bool padDown(const char* button) { return engine::Input::GetPadButtonDown(button); }
+bool padHeld(const std::string& button) { return engine::Input::GetPadButton(button); }
+bool padDown(const std::string& button) { return engine::Input::GetPadButtonDown(button); }
 
-bool anyDown(Keys keys) {
-    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKeyDown(k); });
+bool anyDown(const Keys& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return engine::Input::GetKeyDown(k); });
 }
-bool anyHeld(Keys keys) {
-    return std::any_of(keys.begin(), keys.end(), [](const char* k) { return engine::Input::GetKey(k); });
+bool anyHeld(const Keys& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return engine::Input::GetKey(k); });
 }
 
 bool shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
@@ -99,7 +108,7 @@ void KeyboardDriving::Start() {
     if (!ResumeButton) ResumeButton = namedBelow<engine::Button>(gm->PausePanel.get(), "Resume");
     for (HelpPop* p : engine::FindObjectsOfType<HelpPop>(true)) popUps_.emplace_back(p->gameObject());
     for (ComboHelp* p : engine::FindObjectsOfType<ComboHelp>(true)) popUps_.emplace_back(p->gameObject());
-    trigger_ = engine::Input::GetPadAxis("righttrigger");
+    trigger_ = engine::Input::GetPadAxis(buttons::kRightTrigger);
 }
 
 // The pad drives while the driver has the controls; a pop-up, the pause panel or a frozen moment
@@ -119,7 +128,7 @@ void KeyboardDriving::Update() {
     if (!gm) return;
     const bool pad = padDrives(*gm);
     if (pad) engine::PadFocus::Claim();
-    if (anyDown(kPause) || padDown("start")) {
+    if (anyDown(kPause) || padDown(buttons::kStart)) {
         // Escape in a level pauses and resumes, nothing else: the platform's exit question stays away.
         engine::Input::UseKeyDown("Escape");
         pause(*gm);
@@ -134,7 +143,7 @@ void KeyboardDriving::Update() {
 
     // The throttle trigger sets the throttle where it is moved to, and leaves it to the other
     // controls while it rests.
-    const float trigger = engine::Input::GetPadAxis("righttrigger");
+    const float trigger = engine::Input::GetPadAxis(buttons::kRightTrigger);
     if (std::abs(trigger - trigger_) >= kTriggerMoved || (trigger != trigger_ && (trigger == 0 || trigger == 1))) {
         // Taken once the throttle control is on the screen again (not during a station shot).
         if (throttleTo(*gm, trigger)) trigger_ = trigger;
@@ -152,19 +161,19 @@ void KeyboardDriving::Update() {
         nextNotch_ = now + RepeatEvery;
     }
 
-    const bool brakeHeld = anyHeld(kBrake) || engine::Input::GetPadAxis("lefttrigger") >= kTriggerPressed || (pad && padHeld("b"));
+    const bool brakeHeld = anyHeld(kBrake) || engine::Input::GetPadAxis(buttons::kLeftTrigger) >= kTriggerPressed || (pad && padHeld(buttons::kB));
     if (brakeHeld != braking_) brake(*gm, brakeHeld);
-    const bool hornHeld = anyHeld(kHorn) || (pad && padHeld("a"));
+    const bool hornHeld = anyHeld(kHorn) || (pad && padHeld(buttons::kA));
     if (hornHeld != horn_) horn(hornHeld);
-    const bool right = anyHeld(kRight) || padHeld("rightshoulder") || (pad && padHeld("dpright"));
-    const bool left = anyHeld(kLeft) || padHeld("leftshoulder") || (pad && padHeld("dpleft"));
-    const bool rightDown = anyDown(kRight) || padDown("rightshoulder") || (pad && padDown("dpright"));
-    const bool leftDown = anyDown(kLeft) || padDown("leftshoulder") || (pad && padDown("dpleft"));
+    const bool right = anyHeld(kRight) || padHeld(buttons::kRightShoulder) || (pad && padHeld(buttons::kDpRight));
+    const bool left = anyHeld(kLeft) || padHeld(buttons::kLeftShoulder) || (pad && padHeld(buttons::kDpLeft));
+    const bool rightDown = anyDown(kRight) || padDown(buttons::kRightShoulder) || (pad && padDown(buttons::kDpRight));
+    const bool leftDown = anyDown(kLeft) || padDown(buttons::kLeftShoulder) || (pad && padDown(buttons::kDpLeft));
     points(*gm, (right ? 1 : 0) - (left ? 1 : 0), leftDown, rightDown);
-    if (anyDown(kCamera) || padDown("y")) camera(*gm);
+    if (anyDown(kCamera) || padDown(buttons::kY)) camera(*gm);
     // E is the door key. Return is the door while driving; otherwise (a pop-up, a station shot)
     // it presses the button in focus, which is the focus ring's work.
-    if (padDown("x") || anyDown(kDoor) || (pad && anyDown(kPress))) door(*gm);
+    if (padDown(buttons::kX) || anyDown(kDoor) || (pad && anyDown(kPress))) door(*gm);
 }
 
 void KeyboardDriving::throttle(EngineController& gm, int dir) {
