@@ -121,34 +121,6 @@ void sweep(Mesh& m, const std::vector<PathPoint>& path, size_t first, size_t las
     }
 }
 
-std::shared_ptr<engine::Texture> noiseTexture(int size, vec3 dark, vec3 light, int seed, float grain) {
-    auto t = std::make_shared<engine::Texture>(size, size);
-    t->name = "noise";
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Tileable: the noise wraps at the texture's edge.
-            float u = float(x) / size, v = float(y) / size;
-            float n = 0;
-            for (int o = 0; o < 3; ++o) {
-                float f = float(4 << o);
-                auto wrapped = [&](float px, float py) {
-                    int ix = int(px) % int(f), iy = int(py) % int(f);
-                    return Hash(ix, iy, seed + o);
-                };
-                float px = u * f, py = v * f;
-                int ix = int(px), iy = int(py);
-                float fx = px - ix, fy = py - iy;
-                float a = wrapped(float(ix), float(iy)), b = wrapped(float(ix + 1), float(iy));
-                float c = wrapped(float(ix), float(iy + 1)), d = wrapped(float(ix + 1), float(iy + 1));
-                n += glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy) / float(1 << o);
-            }
-            n = n / 1.75f * (1 - grain) + Hash(x, y, seed + 99) * grain;
-            vec3 c = glm::mix(dark, light, std::clamp(n, 0.0f, 1.0f)) * 255.0f;
-            t->SetPixel(x, y, std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
-        }
-    return t;
-}
-
 engine::GameObject* meshObject(const std::string& name, std::shared_ptr<Mesh> mesh,
                                std::shared_ptr<engine::Material> material, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
@@ -640,8 +612,8 @@ void BuildDemoScene() {
     const std::vector<PathPoint> path = trackPath();
     DemoGround ground(path);
 
-    auto grass = material("Standard", noiseTexture(64, {0.66f, 0.72f, 0.60f}, {1.0f, 1.0f, 0.94f}, 5, 0.45f));
-    auto gravel = material("Standard", noiseTexture(32, {0.70f, 0.70f, 0.70f}, {1.0f, 1.0f, 1.0f}, 9, 0.6f), {2, 2});
+    auto grass = material("Standard", NoiseTexture(64, {0.66f, 0.72f, 0.60f}, {1.0f, 1.0f, 0.94f}, 5, 0.45f));
+    auto gravel = material("Standard", NoiseTexture(32, {0.70f, 0.70f, 0.70f}, {1.0f, 1.0f, 1.0f}, 9, 0.6f), {2, 2});
     auto painted = material("Standard");
     auto lamps = material("Unlit");
 
