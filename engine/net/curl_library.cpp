@@ -1,8 +1,8 @@
 #include "engine/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/runtime_library.h"
 
 namespace engine::net_detail {
 
@@ -17,40 +17,26 @@ bool CurlLibrary::complete() const {
 
 CurlLibrary CurlLibrary::Load(const char* file, std::string& why) {
     CurlLibrary c;
-    void* lib = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        why = std::string("cannot load ") + file + ": " + (e ? e : "unknown error");
-        return c;
-    }
-    std::string missing;
-    auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-        if (!fn) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    };
-    find(c.global_init, "curl_global_init");
-    find(c.easy_init, "curl_easy_init");
-    find(c.easy_setopt, "curl_easy_setopt");
-    find(c.easy_getinfo, "curl_easy_getinfo");
-    find(c.easy_cleanup, "curl_easy_cleanup");
-    find(c.easy_strerror, "curl_easy_strerror");
-    find(c.slist_append, "curl_slist_append");
-    find(c.slist_free_all, "curl_slist_free_all");
-    find(c.multi_init, "curl_multi_init");
-    find(c.multi_cleanup, "curl_multi_cleanup");
-    find(c.multi_add_handle, "curl_multi_add_handle");
-    find(c.multi_remove_handle, "curl_multi_remove_handle");
-    find(c.multi_perform, "curl_multi_perform");
-    find(c.multi_poll, "curl_multi_poll");
-    find(c.multi_wakeup, "curl_multi_wakeup");
-    find(c.multi_info_read, "curl_multi_info_read");
-    if (!missing.empty()) {
-        why = std::string(file) + " lacks " + missing;
-        dlclose(lib);
-        return CurlLibrary{};
-    }
+    RuntimeLibrary lib;
+    if (!lib.Open(file, why)) return c;
+    lib.Find(c.global_init, "curl_global_init");
+    lib.Find(c.easy_init, "curl_easy_init");
+    lib.Find(c.easy_setopt, "curl_easy_setopt");
+    lib.Find(c.easy_getinfo, "curl_easy_getinfo");
+    lib.Find(c.easy_cleanup, "curl_easy_cleanup");
+    lib.Find(c.easy_strerror, "curl_easy_strerror");
+    lib.Find(c.slist_append, "curl_slist_append");
+    lib.Find(c.slist_free_all, "curl_slist_free_all");
+    lib.Find(c.multi_init, "curl_multi_init");
+    lib.Find(c.multi_cleanup, "curl_multi_cleanup");
+    lib.Find(c.multi_add_handle, "curl_multi_add_handle");
+    lib.Find(c.multi_remove_handle, "curl_multi_remove_handle");
+    lib.Find(c.multi_perform, "curl_multi_perform");
+    lib.Find(c.multi_poll, "curl_multi_poll");
+    lib.Find(c.multi_wakeup, "curl_multi_wakeup");
+    lib.Find(c.multi_info_read, "curl_multi_info_read");
     // Kept open for the rest of the process: handles made from it may live until exit.
-    return c;
+    return lib.Keep(why) ? c : CurlLibrary{};
 }
 
 const CurlLibrary* CurlLibrary::Open(std::string& why) {

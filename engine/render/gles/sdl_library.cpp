@@ -1,8 +1,8 @@
 #include "engine/render/gles/sdl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/runtime_library.h"
 
 namespace engine::sdl_detail {
 namespace {
@@ -34,25 +34,13 @@ bool SdlLibrary::complete() const {
 
 SdlLibrary SdlLibrary::Load(const char* file, std::string& why) {
     SdlLibrary s;
-    void* lib = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        why = std::string("cannot load ") + file + ": " + (e ? e : "unknown error");
-        return s;
-    }
-    std::string missing;
-#define RAILRUN_SDL_FIND(name)                                                        \
-    s.name = reinterpret_cast<decltype(s.name)>(dlsym(lib, "SDL_" #name));            \
-    if (!s.name) missing += (missing.empty() ? "" : ", ") + std::string("SDL_" #name);
+    RuntimeLibrary lib;
+    if (!lib.Open(file, why)) return s;
+#define RAILRUN_SDL_FIND(name) lib.Find(s.name, "SDL_" #name);
     RAILRUN_SDL_FUNCTIONS(RAILRUN_SDL_FIND)
 #undef RAILRUN_SDL_FIND
-    if (!missing.empty()) {
-        why = std::string(file) + " lacks " + missing;
-        dlclose(lib);
-        return SdlLibrary{};
-    }
     // Kept open for the rest of the process: SDL's own clean-up runs at exit.
-    return s;
+    return lib.Keep(why) ? s : SdlLibrary{};
 }
 
 bool OpenSdl(std::string& why) {
